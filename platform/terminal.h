@@ -1,12 +1,24 @@
-// What bqdm asks of the terminal.
+// What bqdm asks of the terminal and of its standard streams.
 #pragma once
 
 namespace bq {
 
-// True when stderr is a terminal (progress is drawn only there).
-bool StderrIsTerminal();
+enum class StandardStream { Output, Error };
+
+// True when `stream` is a terminal.
+bool IsTerminal(StandardStream stream);
+
+// True when the terminal shows UTF-8 (the locale's codeset on POSIX, the
+// console's code page on Windows) and the program's text is Windows-1252.
+bool TerminalWantsUtf8();
+
+// The width of the terminal on stderr in columns; 80 when it cannot be told.
+int StderrColumns();
 
 // Makes writing to a closed pipe a failed write instead of the end of the process.
 void IgnoreBrokenPipe();
+
+// Makes standard input read as bytes, its line breaks and any ^Z untouched.
+void UseBinaryStandardInput();
 
 }  // namespace bq
