@@ -2,13 +2,16 @@
 // verified with every problem reported at its CSV row and column; and the
 // CSV header row that bqdm template --csv gives to start a spreadsheet from.
 #include <algorithm>
-#include <new>
+#include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <utility>
 
 #include "cli/commands.h"
+#include "cli/csv_findings.h"
 #include "cli/json.h"
+#include "cli/problem_report.h"
 #include "extract/csv_extract.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -76,22 +79,62 @@ void ExpectWritable(const std::string& output, bool force, const std::string& in
 // Writes `bytes` to `output`, replacing a file only when forced: without
 // force the file is published only under a name nobody has, in one step,
 // so that of concurrent runs exactly one writes it.
-void Publish(const std::string& output, std::string_view bytes, bool force, WriteOptions options = {}) {
-    options.existing = force ? Existing::Replace : Existing::Keep;
+void Publish(const std::string& output, std::string_view bytes, bool force) {
     try {
+        WriteOptions options;
+        options.existing = force ? Existing::Replace : Existing::Keep;
         WriteFileAtomically(output, bytes, options);
     } catch (const FileExists&) {
         throw CannotCreateFile(output, kExists);
     }
 }
 
-// One thing to tell about the CSV: a value verification reported, or an empty row.
-struct Finding {
-    CsvCell cell;  // column 0: the whole row
-    bool rejected = false;
-    std::string header;
-    std::optional<ValueProblem> value;
-    char typeCode = 0;
+// The extract as it is made, written in large pieces. It is verified from
+// the file once written; where that is no file to read back (a device, a
+// pipe) it is also copied aside and verified from the copy.
+class ExtractOutput {
+  public:
+    ExtractOutput(const std::string& path, const WriteOptions& options) : path_(path), file_(path, options) {
+        if (EntryExists(path) && !RegularFileExists(path)) copy_ = std::make_unique<SpoolFile>();
+        pending_.reserve(kPiece);
+    }
+
+    void Write(std::string_view bytes) {
+        pending_ += bytes;
+        if (pending_.size() >= kPiece) Flush();
+    }
+
+    void Commit() {
+        Flush();
+        try {
+            file_.Commit();
+        } catch (const FileExists&) {
+            throw CannotCreateFile(path_, kExists);
+        }
+    }
+
+    // Gives `session` the extract written, named by its absolute path.
+    void LoadInto(VerificationSession& session) {
+        session.SetExtractFile(AbsolutePath(path_));
+        if (copy_)
+            session.LoadExtractFile(copy_->Read(session.ExtractFile()));
+        else
+            session.LoadExtract();
+    }
+
+  private:
+    static constexpr size_t kPiece = size_t{1} << 20;
+
+    void Flush() {
+        file_.Write(pending_);
+        if (copy_) copy_->Append(pending_);
+        pending_.clear();
+    }
+
+    std::string path_;
+    OutputFile file_;
+    std::unique_ptr<SpoolFile> copy_;
+    std::string pending_;
 };
 
 std::string ProblemText(const Finding& f) {
@@ -101,23 +144,13 @@ std::string ProblemText(const Finding& f) {
     return p.remark + (p.rawValue.empty() ? "" : " \"" + p.rawValue + "\"");
 }
 
-// The finding of `problem`, a value of the extract, placed in the CSV.
-Finding FindingOf(const CsvExtract& extract, const VerificationSession& session,
-                  const ValueProblem& problem) {
-    // A warning about a whole record points at its row.
-    if (problem.fieldOrdinal == 0) return {{extract.CellOf(problem.record, 1).row, 0}, false, "", problem, 0};
-    return {extract.CellOf(problem.record, problem.fieldOrdinal), problem.error,
-            extract.headers[problem.fieldOrdinal - 1], problem,
-            session.Selection().Fields()[static_cast<size_t>(problem.fieldIndex)].typeCode};
-}
-
 // DATA.csv:ROW:COLUMN "Header": problem, as a compiler names a place.
 std::string FindingLine(std::string_view csv, const Finding& f) {
     // Appended piece by piece: GCC 12 warns falsely about "literal" + std::string here.
     std::string line(csv);
-    line.append(":").append(std::to_string(f.cell.row));
-    if (f.cell.column != 0)
-        line.append(":").append(std::to_string(f.cell.column)).append(" \"").append(f.header).append("\"");
+    line.append(":").append(std::to_string(f.row));
+    if (f.column != 0)
+        line.append(":").append(std::to_string(f.column)).append(" \"").append(f.header).append("\"");
     line.append(f.rejected ? ": " : ": warning: ").append(ProblemText(f));
     if (f.value) {
         line.append(" [").append(f.value->code).append("]");
@@ -126,83 +159,107 @@ std::string FindingLine(std::string_view csv, const Finding& f) {
     return line;
 }
 
+// A finding as an element of the JSON's errors or warnings.
+std::string FindingObject(const Finding& f, std::string_view extract) {
+    std::ostringstream text;
+    JsonWriter json(text);
+    json.BeginObject();
+    json.Member("csvRow", f.row);
+    if (f.value) {
+        json.Member("csvColumn", f.column);
+        json.Member("header", f.header);
+        WriteProblemMembers(json, *f.value, extract);
+    } else {
+        json.Member("code", "empty-row");
+        json.Member("message", ProblemText(f));
+    }
+    json.EndObject();
+    return text.str();
+}
+
 // Whether the extract was written.
 enum class Written { No, Yes };
 
-void WriteJson(std::ostream& out, const ExtractArgs& a, int form, Written written, size_t records,
-               const std::string& fatal, const std::vector<Finding>& findings) {
-    JsonWriter json(out);
-    json.BeginObject();
-    json.Member("csv", a.csv);
-    json.Member("extract", a.output);
-    json.Member("form", FormNames[static_cast<size_t>(form)]);
-    json.Member("written", written == Written::Yes);
-    json.Member("records", records);
-    const bool rejected =
-        std::any_of(findings.begin(), findings.end(), [](const Finding& f) { return f.rejected; });
-    json.Member("valid", fatal.empty() && !rejected);
-    if (!fatal.empty()) json.Member("message", DisplayedMessage(fatal));
-    for (const bool errors : {true, false}) {
-        json.BeginArray(errors ? "errors" : "warnings");
-        for (const Finding& f : findings) {
-            if (f.rejected != errors) continue;
-            json.BeginObject();
-            json.Member("csvRow", f.cell.row);
-            if (f.value) {
-                const ValueProblem& p = *f.value;
-                json.Member("csvColumn", f.cell.column);
-                json.Member("header", f.header);
-                WriteProblemMembers(json, p, AbsolutePath(a.output));
-            } else {
-                json.Member("code", "empty-row");
-                json.Member("message", ProblemText(f));
+// What bqdm extract found, told as text as it is found, or gathered for one JSON document.
+class Report {
+  public:
+    Report(const ExtractArgs& a, Streams& io) : a_(a), io_(io), extract_(AbsolutePath(a.output)) {}
+
+    void Add(const Finding& f) {
+        if (f.rejected) ++rejected_;
+        if (!a_.json)
+            io_.err << FindingLine(a_.csv, f) << "\n";
+        else
+            (f.rejected ? errors_ : warnings_).Add(FindingObject(f, extract_));
+    }
+    bool Valid() const { return fatal_.empty() && rejected_ == 0; }
+    void SetFatal(std::string message) { fatal_ = std::move(message); }
+
+    // The end of the report: the JSON document, or the fatal message and the counts.
+    void Finish(int form, Written written, size_t records) {
+        if (a_.json)
+            WriteJson(form, written, records);
+        else
+            WriteText(form, records);
+    }
+
+  private:
+    void WriteJson(int form, Written written, size_t records) {
+        JsonWriter json(io_.out);
+        json.BeginObject();
+        json.Member("csv", a_.csv);
+        json.Member("extract", a_.output);
+        json.Member("form", FormNames[static_cast<size_t>(form)]);
+        json.Member("written", written == Written::Yes);
+        json.Member("records", records);
+        json.Member("valid", Valid());
+        if (!fatal_.empty()) json.Member("message", DisplayedMessage(fatal_));
+        for (const bool errors : {true, false}) {
+            json.BeginArray(errors ? "errors" : "warnings");
+            RenderedList& rendered = errors ? errors_ : warnings_;
+            if (!rendered.Empty()) {
+                json.BeginRendered();
+                rendered.WriteTo(io_.out);
             }
-            json.EndObject();
+            json.EndArray();
         }
-        json.EndArray();
+        json.EndObject();
+        io_.out << "\n";
     }
-    json.EndObject();
-    out << "\n";
-}
 
-// Verifies the extract just written, taking its bytes; every problem it has becomes a finding.
-void CheckWritten(const ExtractArgs& a, CsvExtract& extract, std::vector<Finding>& findings) {
+    void WriteText(int form, size_t records) {
+        if (!fatal_.empty()) ReportMessage(io_, fatal_);
+        if (rejected_ != 0)
+            io_.err << rejected_ << (rejected_ == 1 ? " bad value" : " bad values") << " in " << a_.csv
+                    << "\n";
+        io_.out << FormNames[static_cast<size_t>(form)] << ": " << records
+                << (records == 1 ? " record" : " records") << " written to " << a_.output
+                << (Valid() ? ", valid" : "") << "\n";
+    }
+
+    const ExtractArgs& a_;
+    Streams& io_;
+    std::string extract_;
+    size_t rejected_ = 0;
+    std::string fatal_;
+    RenderedList errors_{","}, warnings_{","};
+};
+
+// Verifies the extract written, every problem it has placed in the CSV.
+void CheckWritten(ExtractOutput& output, const CsvExtract& extract, SkippedRows& skipped, Report& report) {
     VerificationSession session;
-    session.SetExtractFile(AbsolutePath(a.output));
-    session.LoadExtractText(std::move(extract.bytes));
+    output.LoadInto(session);
+    FindingStream findings(extract, skipped, [&](const Finding& f) { report.Add(f); });
     VerifyOptions options;
-    options.onProblem = [&](const ValueProblem& p) { findings.push_back(FindingOf(extract, session, p)); };
-    session.Verify(options);
-}
-
-// Verifies the extract just written and reports every problem of the CSV in row order.
-int ReportWritten(const ExtractArgs& a, int form, CsvExtract& extract, Streams& io) {
-    std::vector<Finding> findings;
-    for (size_t row : extract.skippedRows) findings.push_back({{row, 0}, false, {}, std::nullopt, 0});
-    std::string fatal;
+    options.onProblem = [&](const ValueProblem& p) { findings.Add(p); };
     try {
-        CheckWritten(a, extract, findings);
+        session.Verify(options);
     } catch (const Error& e) {
-        fatal = e.what();
+        findings.Finish();
+        report.SetFatal(e.what());
+        return;
     }
-    std::stable_sort(findings.begin(), findings.end(), [](const Finding& x, const Finding& y) {
-        return std::pair(x.cell.row, x.cell.column) < std::pair(y.cell.row, y.cell.column);
-    });
-    const size_t rejected = static_cast<size_t>(
-        std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return f.rejected; }));
-    const int status = fatal.empty() && rejected == 0 ? kOk : kRejected;
-    if (a.json) {
-        WriteJson(io.out, a, form, Written::Yes, extract.recordRows.size(), fatal, findings);
-        return status;
-    }
-    for (const Finding& f : findings) io.err << FindingLine(a.csv, f) << "\n";
-    if (!fatal.empty()) ReportMessage(io, fatal);
-    if (rejected != 0)
-        io.err << rejected << (rejected == 1 ? " bad value" : " bad values") << " in " << a.csv << "\n";
-    io.out << FormNames[static_cast<size_t>(form)] << ": " << extract.recordRows.size()
-           << (extract.recordRows.size() == 1 ? " record" : " records") << " written to " << a.output
-           << (status == kOk ? ", valid" : "") << "\n";
-    return status;
+    findings.Finish();
 }
 
 }  // namespace
@@ -210,34 +267,44 @@ int ReportWritten(const ExtractArgs& a, int form, CsvExtract& extract, Streams& 
 int RunExtract(const Arguments& args, Streams& io) {
     const ExtractArgs a = ParseArgs(args);
     const int form = VisibleFormNamed(a.form);
-    std::string csv;
-    WriteOptions writeOptions;
+    std::unique_ptr<Folder> folder;
+    std::unique_ptr<InputFile> csv;
+    std::unique_ptr<ExtractOutput> output;
     AsIoFailure([&] {
         ExpectWritable(a.output, a.force, a.csv);
-        const Folder folder(a.csv);
-        csv = ReadWholeFile(a.csv, &folder);
+        folder = std::make_unique<Folder>(a.csv);
+        csv = std::make_unique<InputFile>(a.csv, folder.get());
         // The extract holds what the CSV holds, so it is never more open.
-        writeOptions.newFileMode = FileMode(folder, a.csv);
+        WriteOptions options;
+        options.newFileMode = FileMode(*folder, a.csv);
+        options.existing = a.force ? Existing::Replace : Existing::Keep;
+        output = std::make_unique<ExtractOutput>(a.output, options);
     });
+    Report report(a, io);
+    SkippedRows skipped;
     CsvExtract extract;
+    // A file that cannot be read or written fails the run as such; only the CSV's content is a rejection.
+    const ReadBytesAt read = [&csv](std::uint64_t at, char* out, size_t size) {
+        return AsIoFailure([&] { return csv->ReadAt(at, out, size); });
+    };
+    const CsvSinks sinks{
+        .bytes = [&output](std::string_view bytes) { AsIoFailure([&] { output->Write(bytes); }); },
+        .skipped = [&skipped](size_t row) { AsIoFailure([&] { skipped.Add(row); }); }};
     try {
-        extract = ExtractFromCsv(csv, form, a.csv, a.options);
-        csv = std::string();  // read whole into the extract: the memory goes back before the verification
+        extract = ExtractFromCsv(read, form, a.csv, a.options, sinks);
+    } catch (const Failure&) {
+        throw;
     } catch (const Error& e) {
         if (!a.json) throw;
-        WriteJson(io.out, a, form, Written::No, 0, e.what(), {});
+        report.SetFatal(e.what());
+        report.Finish(form, Written::No, 0);
         return kRejected;
     }
-    AsIoFailure([&] { Publish(a.output, extract.bytes, a.force, writeOptions); });
-    try {
-        return ReportWritten(a, form, extract, io);
-    } catch (const std::bad_alloc&) {
-        // Every problem is held until all are sorted: a CSV with millions
-        // of them can exhaust memory, but only once the extract is written.
-        throw Failure(
-            "Not enough memory to report the problems of \"" + a.output + "\"; it was written all the same.",
-            kIoFailure);
-    }
+    csv.reset();
+    AsIoFailure([&] { output->Commit(); });
+    CheckWritten(*output, extract, skipped, report);
+    report.Finish(form, Written::Yes, extract.records);
+    return report.Valid() ? kOk : kRejected;
 }
 
 int SaveCsvTemplate(int formIndex, const std::vector<bool>& ticks, const std::string& output, bool force,

@@ -43,7 +43,7 @@ void WriteObject(JsonWriter& json, std::string_view extract, const ValueProblem&
 
 }  // namespace
 
-void ProblemReport::Rendered::Add(std::string_view element) {
+void RenderedList::Add(std::string_view element) {
     if (count_++ > 0) pending_ += separator_;
     pending_ += element;
     if (pending_.size() < kPendingBytes) return;
@@ -52,7 +52,7 @@ void ProblemReport::Rendered::Add(std::string_view element) {
     pending_.clear();
 }
 
-void ProblemReport::Rendered::WriteTo(std::ostream& out) {
+void RenderedList::WriteTo(std::ostream& out) {
     if (spool_) {
         const std::unique_ptr<InputFile> file = spool_->Read("(report)");
         spool_.reset();
@@ -160,7 +160,7 @@ void ProblemReport::WriteJson(std::ostream& out, bool valid) {
         if (!errors) json.BeginArray("warnings");
         for (const ValueProblem& p : kept_)
             if (p.error == errors) WriteObject(json, extract_, p);
-        Rendered& rendered = errors ? errors_ : warnings_;
+        RenderedList& rendered = errors ? errors_ : warnings_;
         if (!rendered.Empty()) {
             json.BeginRendered();
             rendered.WriteTo(out);

@@ -27,6 +27,24 @@ struct Fault {
     std::string hint;
 };
 
+// Elements already rendered (lines, or a JSON array's objects), put aside
+// as they come: a few in memory, the rest in a temporary file, so that
+// memory stays flat at any number of them.
+class RenderedList {
+  public:
+    explicit RenderedList(std::string_view separator) : separator_(separator) {}
+    void Add(std::string_view element);
+    bool Empty() const { return count_ == 0; }
+    // Writes the elements in order, each pair split by the separator; once.
+    void WriteTo(std::ostream& out);
+
+  private:
+    std::string_view separator_;
+    std::string pending_;
+    std::unique_ptr<SpoolFile> spool_;
+    size_t count_ = 0;
+};
+
 // How the report is written.
 enum class ReportFormat { Text, Json };
 
@@ -56,28 +74,13 @@ class ProblemReport {
     void WriteJson(std::ostream& out, bool valid);
 
   private:
-    // Problems rendered in the report's format, put aside as they come.
-    class Rendered {
-      public:
-        explicit Rendered(std::string_view separator) : separator_(separator) {}
-        void Add(std::string_view element);
-        bool Empty() const { return count_ == 0; }
-        // Writes the elements in order, each pair split by the separator; once.
-        void WriteTo(std::ostream& out);
-
-      private:
-        std::string_view separator_;
-        std::string pending_;
-        std::unique_ptr<SpoolFile> spool_;
-        size_t count_ = 0;
-    };
     void Render(const ValueProblem& problem);
 
     std::string extract_, form_;
     size_t keep_;
     ReportFormat format_;
-    Rendered lines_{""};                    // text: every problem's lines
-    Rendered errors_{","}, warnings_{","};  // JSON: the objects of either array
+    RenderedList lines_{""};                    // text: every problem's lines
+    RenderedList errors_{","}, warnings_{","};  // JSON: the objects of either array
     size_t records_ = 0;
     std::optional<Fault> fault_;
     std::vector<ValueProblem> kept_;

@@ -160,51 +160,58 @@ std::string_view CarriedValue(std::string_view value, const std::string& where) 
 
 }  // namespace
 
-CsvExtract ExtractFromCsv(std::string_view csv, int formIndex, std::string_view source,
-                          const CsvOptions& options) {
+CsvExtract ExtractFromCsv(const ReadBytesAt& read, int formIndex, std::string_view source,
+                          const CsvOptions& options, const CsvSinks& sinks) {
+    char head[kUtf8Bom.size()];
+    const size_t headSize = read(0, head, sizeof head);
+    const std::string_view start(head, headSize);
     // UTF-16 (a spreadsheet's "Unicode" save) holds a NUL in every other
     // byte of Western text: told as such, not as a header of NULs.
-    if (csv.substr(0, 2) == "\xFF\xFE" || csv.substr(0, 2) == "\xFE\xFF")
+    if (start.substr(0, 2) == "\xFF\xFE" || start.substr(0, 2) == "\xFE\xFF")
         throw Error(At(source, 1, 1) +
                     ": the file is UTF-16 text, which an extract cannot hold; save it as CSV in UTF-8 or "
                     "Windows-1252");
-    const TextEncoding encoding = options.encoding.value_or(DetectEncoding(csv));
-    if (encoding == TextEncoding::Utf8 && csv.substr(0, kUtf8Bom.size()) == kUtf8Bom)
-        csv.remove_prefix(kUtf8Bom.size());
+    const TextEncoding encoding = options.encoding.value_or(DetectEncoding(read));
+    const size_t skip = encoding == TextEncoding::Utf8 && start == kUtf8Bom ? kUtf8Bom.size() : 0;
+    const ReadBytesAt csv = [&read, skip](std::uint64_t offset, char* out, size_t size) {
+        return read(offset + skip, out, size);
+    };
     const CsvDialect dialect{options.delimiter.value_or(DetectDelimiter(csv)), CsvBreaks::Any};
     CsvExtract extract;
     std::optional<Header> header;
+    std::string record;
     size_t r = 0;  // the row being read, from 1
     ForEachCsvRecord(csv, dialect, source, [&](const CsvRecord& row) {
         if (++r == 1) {
             header.emplace(formIndex, source, encoding, row);
             extract.columns = header->FieldColumns();
             for (size_t column : extract.columns) extract.headers.push_back(header->Text(column));
-            extract.bytes = FormLine(FormNames[static_cast<size_t>(formIndex)]) + "\r\n" +
-                            KeyLine(FlagsOf(header->Ticks())) + "\r\n" + std::string(kBeginDataMarker) +
-                            "\r\n";
+            sinks.bytes(FormLine(FormNames[static_cast<size_t>(formIndex)]) + "\r\n" +
+                        KeyLine(FlagsOf(header->Ticks())) + "\r\n" + std::string(kBeginDataMarker) + "\r\n");
             return;
         }
         if (IsEmptyRow(row)) {
-            extract.skippedRows.push_back(r);
+            sinks.skipped(r);
             return;
         }
         for (size_t c = 0; c < row.size(); ++c)
             if (!header->Names(c + 1) && !Trim(row[c].value).empty())
                 throw Error(At(source, r, c + 1) + ": this column has no header, yet it holds a value");
+        record.clear();
         for (size_t f = 0; f < extract.columns.size(); ++f) {
             const size_t column = extract.columns[f];
             const std::string where = At(source, r, column) + " " + Quoted(extract.headers[f]);
             const std::string value =
                 column <= row.size() ? ToWindows1252(row[column - 1].value, encoding, where) : std::string();
-            extract.bytes += CarriedValue(value, where);
-            extract.bytes += "\r\n";
+            record += CarriedValue(value, where);
+            record += "\r\n";
         }
-        extract.recordRows.push_back(r);
+        sinks.bytes(record);
+        ++extract.records;
     });
     if (!header)
         throw Error(std::string(source) + ": the file is empty; its first row must name the columns");
-    extract.bytes += std::string(kEndDataMarker) + "\r\n";
+    sinks.bytes(std::string(kEndDataMarker) + "\r\n");
     return extract;
 }
 

@@ -1,20 +1,63 @@
 #include "extract/csv_reader.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include "platform/error.h"
 
 namespace bq {
 namespace {
 
+// Bytes read at a time: the CSV is never held whole, whatever its size.
+constexpr size_t kPiece = size_t{1} << 20;
+
+// The CSV's bytes read piece by piece; a reader looks at most two bytes
+// ahead of where it stands, and what it has passed is dropped.
+class Input {
+  public:
+    explicit Input(const ReadBytesAt& read) : read_(read), bytes_(new char[kPiece + 2]) {}
+
+    // How many bytes are at hand from here, at least `wanted` unless the CSV
+    // ends sooner; 0 only at its end.
+    size_t Ensure(size_t wanted) {
+        if (size_ - at_ >= wanted || atEnd_) return size_ - at_;
+        const size_t left = size_ - at_;
+        std::memmove(bytes_.get(), bytes_.get() + at_, left);
+        at_ = 0;
+        size_ = left;
+        while (size_ < wanted && !atEnd_) {
+            const size_t got = read_(offset_, bytes_.get() + size_, kPiece + 2 - size_);
+            atEnd_ = got < kPiece + 2 - size_;
+            offset_ += got;
+            size_ += got;
+        }
+        return size_;
+    }
+    bool AtEnd() { return Ensure(1) == 0; }
+    char Peek(size_t ahead = 0) const { return bytes_[at_ + ahead]; }
+    void Skip(size_t n) { at_ += n; }
+    // The bytes at hand from here.
+    const char* Here() const { return bytes_.get() + at_; }
+    const char* HandEnd() const { return bytes_.get() + size_; }
+    void SkipTo(const char* p) { at_ = static_cast<size_t>(p - bytes_.get()); }
+
+  private:
+    const ReadBytesAt& read_;
+    std::unique_ptr<char[]> bytes_;
+    size_t at_ = 0, size_ = 0;
+    std::uint64_t offset_ = 0;
+    bool atEnd_ = false;
+};
+
 class Reader {
   public:
-    Reader(std::string_view text, const CsvDialect& dialect, std::string_view source)
-        : text_(text), dialect_(dialect), source_(source) {}
+    Reader(const ReadBytesAt& read, const CsvDialect& dialect, std::string_view source)
+        : in_(read), dialect_(dialect), source_(source) {}
 
     void ForEach(const std::function<void(const CsvRecord&)>& take) {
         CsvRecord record;
-        for (size_t row = 1; at_ < text_.size(); ++row) {
+        for (size_t row = 1; !in_.AtEnd(); ++row) {
             record.clear();
             ReadRecord(row, record);
             take(record);
@@ -26,23 +69,24 @@ class Reader {
         for (;;) {
             const size_t column = record.size() + 1;
             record.push_back(ReadField(row, column));
-            if (at_ < text_.size() && text_[at_] == dialect_.delimiter) {
-                ++at_;
-                continue;
-            }
-            if (at_ == text_.size()) {
+            if (in_.AtEnd()) {
                 if (dialect_.breaks == CsvBreaks::CrLf)
                     throw Fault(row, column, "the last row does not end in CR LF");
                 return;
             }
-            if (text_.substr(at_, 2) == "\r\n") {
-                at_ += 2;
+            const char c = in_.Peek();
+            if (c == dialect_.delimiter) {
+                in_.Skip(1);
+                continue;
+            }
+            if (c == '\r' && in_.Ensure(2) >= 2 && in_.Peek(1) == '\n') {
+                in_.Skip(2);
                 return;
             }
-            if (text_[at_] == '\r' || text_[at_] == '\n') {
+            if (c == '\r' || c == '\n') {
                 if (dialect_.breaks == CsvBreaks::CrLf)
                     throw Fault(row, column, "a line break other than CR LF");
-                ++at_;
+                in_.Skip(1);
                 return;
             }
             throw Fault(row, column, "text after the closing quote");
@@ -51,32 +95,51 @@ class Reader {
 
     CsvField ReadField(size_t row, size_t column) {
         CsvField field;
-        if (at_ < text_.size() && text_[at_] == '"') {
+        if (!in_.AtEnd() && in_.Peek() == '"') {
             field.quoted = true;
-            for (++at_;; ++at_) {
-                if (at_ == text_.size()) throw Fault(row, column, "the quoted value is never closed");
-                if (text_[at_] != '"') {
-                    field.value += text_[at_];
-                } else if (at_ + 1 < text_.size() && text_[at_ + 1] == '"') {
-                    field.value += '"';
-                    ++at_;
-                } else {
-                    ++at_;
-                    return field;
-                }
+            in_.Skip(1);
+            ReadQuoted(row, column, field.value);
+            return field;
+        }
+        // Unquoted: up to the delimiter or a line break, piece by piece.
+        while (!in_.AtEnd()) {
+            const char* from = in_.Here();
+            const char* p = from;
+            for (const char* end = in_.HandEnd();
+                 p < end && *p != dialect_.delimiter && *p != '\r' && *p != '\n'; ++p)
+                if (*p == '"')
+                    throw Fault(
+                        row, column,
+                        "a quote inside a value that is not quoted (quote the value and double the quote)");
+            field.value.append(from, p);
+            in_.SkipTo(p);
+            if (p < in_.HandEnd()) break;
+        }
+        return field;
+    }
+
+    // The rest of a quoted value, its closing quote taken.
+    void ReadQuoted(size_t row, size_t column, std::string& value) {
+        for (;;) {
+            if (in_.AtEnd()) throw Fault(row, column, "the quoted value is never closed");
+            const char* from = in_.Here();
+            const auto* quote =
+                static_cast<const char*>(std::memchr(from, '"', static_cast<size_t>(in_.HandEnd() - from)));
+            if (!quote) {
+                value.append(from, in_.HandEnd());
+                in_.SkipTo(in_.HandEnd());
+                continue;
+            }
+            value.append(from, quote);
+            in_.SkipTo(quote);
+            if (in_.Ensure(2) >= 2 && in_.Peek(1) == '"') {
+                value += '"';
+                in_.Skip(2);
+            } else {
+                in_.Skip(1);
+                return;
             }
         }
-        const size_t from = at_;
-        while (at_ < text_.size() && text_[at_] != dialect_.delimiter && text_[at_] != '\r' &&
-               text_[at_] != '\n') {
-            if (text_[at_] == '"')
-                throw Fault(
-                    row, column,
-                    "a quote inside a value that is not quoted (quote the value and double the quote)");
-            ++at_;
-        }
-        field.value = text_.substr(from, at_ - from);
-        return field;
     }
 
     Error Fault(size_t row, size_t column, std::string_view what) const {
@@ -84,23 +147,24 @@ class Reader {
                      std::string(what));
     }
 
-    std::string_view text_;
+    Input in_;
     CsvDialect dialect_;
     std::string_view source_;
-    size_t at_ = 0;
 };
 
 }  // namespace
 
-void ForEachCsvRecord(std::string_view text, const CsvDialect& dialect, std::string_view source,
+void ForEachCsvRecord(const ReadBytesAt& read, const CsvDialect& dialect, std::string_view source,
                       const std::function<void(const CsvRecord&)>& take) {
-    Reader(text, dialect, source).ForEach(take);
+    Reader(read, dialect, source).ForEach(take);
 }
 
-char DetectDelimiter(std::string_view text) {
+char DetectDelimiter(const ReadBytesAt& read) {
     size_t commas = 0, semicolons = 0, tabs = 0;
     bool quoted = false;
-    for (char c : text) {
+    Input in(read);
+    for (; !in.AtEnd(); in.Skip(1)) {
+        const char c = in.Peek();
         if (c == '"') quoted = !quoted;
         if (quoted) continue;
         if (c == '\r' || c == '\n') break;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "extract/extract_reader.h"
+
 namespace bq {
 
 struct CsvField {
@@ -30,20 +32,21 @@ struct CsvDialect {
     CsvBreaks breaks = CsvBreaks::CrLf;
 };
 
-// The records of `text`, one at a time, in order, so that a large file is
-// never held as records: `take` gets each as it is read. Throws Error
+// The records of the CSV `read` gives, one at a time, in order, so that a
+// large file is never held: the bytes are read piece by piece and `take`
+// gets each record as it is read. Throws Error
 // "<source>:<row>:<column>: <fault>" (counted from 1, a row being a record)
 // at the first thing the dialect does not allow: a quote inside an unquoted
 // field, text after a closing quote, an unclosed quote, or, with
 // CsvBreaks::CrLf, a lone CR or LF outside quotes or a last record without
 // its CR LF.
-void ForEachCsvRecord(std::string_view text, const CsvDialect& dialect, std::string_view source,
+void ForEachCsvRecord(const ReadBytesAt& read, const CsvDialect& dialect, std::string_view source,
                       const std::function<void(const CsvRecord&)>& take);
 
-// The delimiter of `text` told from its first record: whichever of ',', ';'
+// The delimiter of the CSV told from its first record: whichever of ',', ';'
 // and tab occurs most often outside quotes, in that order on a tie; ','
 // when none occurs.
-char DetectDelimiter(std::string_view text);
+char DetectDelimiter(const ReadBytesAt& read);
 
 // `value` as one CSV field: in double quotes, its quotes doubled, when it
 // holds the delimiter, a quote, a line break or a leading or trailing blank.

@@ -1,6 +1,8 @@
 #include "extract/text_encoding.h"
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 
 #include "platform/error.h"
@@ -66,14 +68,29 @@ std::string Hex(std::uint32_t n, int digits) {
 
 }  // namespace
 
-TextEncoding DetectEncoding(std::string_view bytes) {
-    if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) return TextEncoding::Utf8;
-    for (size_t at = 0; at < bytes.size();) {
-        const size_t size = DecodeUtf8(bytes.substr(at)).size;
-        if (size == 0) return TextEncoding::Windows1252;
-        at += size;
+TextEncoding DetectEncoding(const ReadBytesAt& read) {
+    // Read in pieces, a sequence cut by a piece's end completed by the next.
+    constexpr size_t kPiece = size_t{1} << 20;
+    constexpr size_t kLongest = 4;
+    const std::unique_ptr<char[]> buffer(new char[kPiece + kLongest]);
+    size_t kept = 0;
+    for (std::uint64_t offset = 0;;) {
+        const size_t got = read(offset, buffer.get() + kept, kPiece);
+        const bool atEnd = got < kPiece;
+        const std::string_view bytes(buffer.get(), kept + got);
+        if (offset == 0 && bytes.starts_with(kUtf8Bom)) return TextEncoding::Utf8;
+        offset += got;
+        size_t at = 0;
+        while (at < bytes.size()) {
+            const size_t size = DecodeUtf8(bytes.substr(at)).size;
+            if (size == 0 && (atEnd || bytes.size() - at >= kLongest)) return TextEncoding::Windows1252;
+            if (size == 0) break;
+            at += size;
+        }
+        if (atEnd) return TextEncoding::Utf8;
+        kept = bytes.size() - at;
+        std::memmove(buffer.get(), buffer.get() + at, kept);
     }
-    return TextEncoding::Utf8;
 }
 
 std::string ToWindows1252(std::string_view text, TextEncoding encoding, std::string_view where) {

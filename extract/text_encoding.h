@@ -5,15 +5,17 @@
 #include <string>
 #include <string_view>
 
+#include "extract/extract_reader.h"
+
 namespace bq {
 
 enum class TextEncoding { Utf8, Windows1252 };
 
 inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-// UTF-8 when `bytes` begin with its byte order mark or are well-formed UTF-8
-// throughout, Windows-1252 otherwise.
-TextEncoding DetectEncoding(std::string_view bytes);
+// UTF-8 when the bytes `read` gives begin with its byte order mark or are
+// well-formed UTF-8 throughout, Windows-1252 otherwise.
+TextEncoding DetectEncoding(const ReadBytesAt& read);
 
 // `text` in Windows-1252; Windows-1252 text is returned as it is. Throws
 // Error "<where>: ..." naming the first character that Windows-1252 cannot

@@ -3,6 +3,7 @@
 // unasked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -61,6 +62,26 @@ TEST_F(Extract, ProblemsArePlacedAtTheirRowAndColumn) {
               "FORM 1099-A\r\nKEY 02310000000000100100001000\r\n{BEGIN DATA}\r\n"
               "Ann Example\r\n12345678\r\n43105\r\n1,000.00\r\n"
               "Bob Example\r\n123456789\r\n01/05/2018\r\nx\r\n{END DATA}\r\n");
+}
+
+TEST_F(Extract, ProblemsAfterManyEmptyRowsKeepTheirRow) {
+    // More empty rows than are kept in memory: they are told in order,
+    // and the rows after them are counted right.
+    std::string bytes = "Taxpayer id,Name line 1\r\n123456789,A\r\n";
+    for (int i = 0; i < 70000; ++i) bytes += ",\r\n";
+    bytes += "1,B\r\n,\r\n";
+    const std::string csv = Csv(bytes);
+    const BqdmResult r = Bqdm({"extract", "1099-a", "--from", csv});
+    EXPECT_EQ(r.status, 1);
+    const std::string tail =
+        csv + ":70002: warning: empty row, skipped\n" + csv +
+        ":70003:1 \"Taxpayer id\": maps to an invalid TIN \"1\" [invalid-tin]\n"
+        "    expected TAXPAYER ID NUMBER - Enter as 9 digits, XX-XXXXXX, or XXX-XX-XXXX\n" +
+        csv + ":70004: warning: empty row, skipped\n1 bad value in " + csv + "\n";
+    ASSERT_GT(r.err.size(), tail.size());
+    EXPECT_EQ(r.err.substr(r.err.size() - tail.size()), tail);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 70000 + 4);
+    EXPECT_EQ(r.out, "1099-A: 2 records written to " + Txt() + "\n");
 }
 
 TEST_F(Extract, JsonGivesEachProblemsCsvRowAndColumn) {

@@ -10,11 +10,13 @@
 #include "extract/csv_extract.h"
 #include "extract/csv_reader.h"
 #include "extract/text_encoding.h"
+#include "tests/csv_conversion.h"
 #include "tests/error_text.h"
 
 namespace bq {
 namespace {
 
+using test::Convert;
 using test::ErrorText;
 
 constexpr int k1099A = 13, k1099Misc = 22;
@@ -32,7 +34,7 @@ std::vector<std::vector<std::string>> Values(const std::vector<CsvRecord>& recor
 std::vector<std::vector<std::string>> Read(std::string_view text, char delimiter = ',',
                                            CsvBreaks breaks = CsvBreaks::Any) {
     std::vector<CsvRecord> records;
-    ForEachCsvRecord(text, {delimiter, breaks}, "d.csv",
+    ForEachCsvRecord(ReadFromText(text), {delimiter, breaks}, "d.csv",
                      [&records](const CsvRecord& r) { records.push_back(r); });
     return Values(records);
 }
@@ -68,10 +70,11 @@ TEST(CsvReader, FaultsNameTheRowAndColumn) {
         {"a\r\nb,c", CsvBreaks::CrLf, "d.csv:2:2: the last row does not end in CR LF"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ErrorText([&] {
-                      ForEachCsvRecord(c.text, {',', c.breaks}, "d.csv", [](const CsvRecord&) {});
-                  }),
-                  c.message)
+        EXPECT_EQ(
+            ErrorText([&] {
+                ForEachCsvRecord(ReadFromText(c.text), {',', c.breaks}, "d.csv", [](const CsvRecord&) {});
+            }),
+            c.message)
             << c.text;
 }
 
@@ -83,7 +86,20 @@ TEST(CsvReader, DelimiterIsToldFromTheFirstRowOutsideQuotes) {
         {"", ','},       {"a", ','},           {"a;b;c,d", ';'},        {"a\tb\tc;d", '\t'},   {"a,b;c", ','},
         {"a;b\tc", ';'}, {"\"a;b;c\",d", ','}, {"a,b\r\nc;d;e;f", ','}, {"\"x\ny;z\";w", ';'},
     };
-    for (const auto& c : cases) EXPECT_EQ(DetectDelimiter(c.text), c.delimiter) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(DetectDelimiter(ReadFromText(c.text)), c.delimiter) << c.text;
+}
+
+TEST(CsvReader, ValuesAcrossTheReadingPiecesAreWhole) {
+    // The file is read a megabyte at a time: values, doubled quotes and
+    // line breaks cut at every place around a piece's end come out whole.
+    constexpr size_t kPiece = size_t{1} << 20;
+    for (size_t pad = kPiece - 4; pad <= kPiece + 4; ++pad) {
+        const std::string big(pad, 'p');
+        EXPECT_EQ(Read(big + ",\"q\"\"r\"\r\nz"), (Rows{{big, "^q\"r"}, {"z"}})) << pad;
+        EXPECT_EQ(Read("\"" + big + "\"\"\",\r\n\r\n"), (Rows{{"^" + big + "\"", ""}, {""}})) << pad;
+    }
+    EXPECT_EQ(ErrorText([] { Read("a,\"" + std::string(3 * kPiece, 'x')); }),
+              "d.csv:1:2: the quoted value is never closed");
 }
 
 TEST(CsvReader, FieldTextQuotesOnlyWhatNeedsIt) {
@@ -96,16 +112,27 @@ TEST(CsvReader, FieldTextQuotesOnlyWhatNeedsIt) {
 }
 
 TEST(TextEncoding, UnicodeIsToldByItsMarkOrWellFormedBytes) {
-    EXPECT_EQ(DetectEncoding("\xEF\xBB\xBF"
-                             "abc"),
+    EXPECT_EQ(DetectEncoding(ReadFromText("\xEF\xBB\xBF"
+                                          "abc")),
               TextEncoding::Utf8);
-    EXPECT_EQ(DetectEncoding("plain"), TextEncoding::Utf8);
-    EXPECT_EQ(DetectEncoding("Jos\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"), TextEncoding::Utf8);
-    EXPECT_EQ(DetectEncoding("Jos\xE9"), TextEncoding::Windows1252);
-    EXPECT_EQ(DetectEncoding("\xC0\xAF"), TextEncoding::Windows1252);          // overlong '/'
-    EXPECT_EQ(DetectEncoding("\xED\xA0\x80"), TextEncoding::Windows1252);      // a surrogate
-    EXPECT_EQ(DetectEncoding("\xF4\x90\x80\x80"), TextEncoding::Windows1252);  // above U+10FFFF
-    EXPECT_EQ(DetectEncoding("\xE2\x82"), TextEncoding::Windows1252);          // cut short
+    EXPECT_EQ(DetectEncoding(ReadFromText("plain")), TextEncoding::Utf8);
+    EXPECT_EQ(DetectEncoding(ReadFromText("Jos\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80")), TextEncoding::Utf8);
+    EXPECT_EQ(DetectEncoding(ReadFromText("Jos\xE9")), TextEncoding::Windows1252);
+    EXPECT_EQ(DetectEncoding(ReadFromText("\xC0\xAF")), TextEncoding::Windows1252);          // overlong '/'
+    EXPECT_EQ(DetectEncoding(ReadFromText("\xED\xA0\x80")), TextEncoding::Windows1252);      // a surrogate
+    EXPECT_EQ(DetectEncoding(ReadFromText("\xF4\x90\x80\x80")), TextEncoding::Windows1252);  // above U+10FFFF
+    EXPECT_EQ(DetectEncoding(ReadFromText("\xE2\x82")), TextEncoding::Windows1252);          // cut short
+}
+
+TEST(TextEncoding, ASequenceCutByAPieceEndIsReadWhole) {
+    constexpr size_t kPiece = size_t{1} << 20;
+    for (size_t pad = kPiece - 4; pad <= kPiece; ++pad) {
+        const std::string ascii(pad, 'a');
+        EXPECT_EQ(DetectEncoding(ReadFromText(ascii + "\xF0\x9F\x98\x80")), TextEncoding::Utf8) << pad;
+        EXPECT_EQ(DetectEncoding(ReadFromText(ascii + "\xF0\x9F\x98" + ascii)), TextEncoding::Windows1252)
+            << pad;
+        EXPECT_EQ(DetectEncoding(ReadFromText(ascii + "\xE2\x82")), TextEncoding::Windows1252) << pad;
+    }
 }
 
 TEST(TextEncoding, Windows1252TakesLatinAndItsOwnPunctuation) {
@@ -129,7 +156,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 std::string Extract(std::string_view csv, int form = k1099Misc, const CsvOptions& options = {}) {
-    return ExtractFromCsv(csv, form, "d.csv", options).bytes;
+    return Convert(csv, form, "d.csv", options).bytes;
 }
 
 TEST(CsvExtract, SampleSpreadsheetGivesTheTemplatesLayout) {
@@ -146,16 +173,16 @@ TEST(CsvExtract, SampleSpreadsheetGivesTheTemplatesLayout) {
 TEST(CsvExtract, ColumnsInAnyOrderAreWrittenInFieldOrder) {
     // Semicolons, a byte order mark, headers in any letter case and
     // spacing, a field index, and UTF-8 text written as Windows-1252.
-    const CsvExtract e = ExtractFromCsv(
+    const test::Conversion c = Convert(
         "\xEF\xBB\xBF  RENTS ;taxpayer   ID;#0\r\n\"1.250,00\";012345678;Jos\xC3\xA9 \xE2\x80\x9C"
         "A\xE2\x80\x9D\r\n",
         k1099Misc, "d.csv");
-    EXPECT_EQ(e.bytes,
+    EXPECT_EQ(c.bytes,
               "FORM 1099-MISC\r\nKEY 0401000000000010000001000000000000000000000\r\n{BEGIN DATA}\r\n"
               "Jos\xE9 \x93"
               "A\x94\r\n012345678\r\n1.250,00\r\n{END DATA}\r\n");
-    EXPECT_EQ(e.headers, (std::vector<std::string>{"#0", "taxpayer   ID", "RENTS"}));
-    EXPECT_EQ(e.columns, (std::vector<size_t>{3, 2, 1}));
+    EXPECT_EQ(c.extract.headers, (std::vector<std::string>{"#0", "taxpayer   ID", "RENTS"}));
+    EXPECT_EQ(c.extract.columns, (std::vector<size_t>{3, 2, 1}));
     // Windows-1252 text is kept byte for byte.
     EXPECT_EQ(
         Extract("Name line 1\nJos\xE9\n"),
@@ -164,14 +191,13 @@ TEST(CsvExtract, ColumnsInAnyOrderAreWrittenInFieldOrder) {
 }
 
 TEST(CsvExtract, EmptyRowsAreSkippedAndShortRowsEndInEmptyValues) {
-    const CsvExtract e = ExtractFromCsv("Name line 1,,City\n,,\nA\n \t, ,\"\"\n,,B\n\n", k1099Misc, "d.csv");
-    EXPECT_EQ(e.bytes,
+    const test::Conversion c = Convert("Name line 1,,City\n,,\nA\n \t, ,\"\"\n,,B\n\n", k1099Misc);
+    EXPECT_EQ(c.bytes,
               "FORM 1099-MISC\r\nKEY 0401000100000000000000000000000000000000000\r\n{BEGIN DATA}\r\n"
               "A\r\n\r\n\r\nB\r\n{END DATA}\r\n");
-    EXPECT_EQ(e.recordRows, (std::vector<size_t>{3, 5}));
-    EXPECT_EQ(e.skippedRows, (std::vector<size_t>{2, 4, 6}));
-    EXPECT_EQ(e.CellOf(2, 2).row, 5u);
-    EXPECT_EQ(e.CellOf(2, 2).column, 3u);
+    EXPECT_EQ(c.extract.records, 2u);
+    EXPECT_EQ(c.skipped, (std::vector<size_t>{2, 4, 6}));
+    EXPECT_EQ(c.extract.columns, (std::vector<size_t>{1, 3}));
     // A header row alone is an extract of no records.
     EXPECT_EQ(Extract("City"),
               "FORM 1099-MISC\r\nKEY 0400000100000000000000000000000000000000000\r\n"
@@ -231,9 +257,7 @@ TEST(CsvExtract, HeaderRowStartsASpreadsheet) {
     EXPECT_EQ(CsvHeaderRow(k1099Misc, ticks),
               "Name line 1,\"Foreign city, province, postal code\",Taxpayer id\r\n");
     // The row names the same fields again.
-    EXPECT_EQ(
-        ExtractFromCsv(CsvHeaderRow(k1099A, std::vector<bool>(23, true)), k1099A, "d.csv").columns.size(),
-        23u);
+    EXPECT_EQ(Convert(CsvHeaderRow(k1099A, std::vector<bool>(23, true)), k1099A).extract.columns.size(), 23u);
 }
 
 }  // namespace

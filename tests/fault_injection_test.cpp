@@ -600,20 +600,28 @@ TEST_F(FaultInjection, MemoryRunningOutAtTheRegistryValueKeepsTheOutputAndSaysSo
     EXPECT_TRUE(SameBytes(Read(key / "HKCU.reg"), store));
 }
 
-TEST_F(FaultInjection, ProblemsBeyondMemoryAfterTheExtractIsWrittenAreToldAsSuch) {
+TEST_F(FaultInjection, ACsvLargerThanTheMemoryWithABadValueInEveryRowIsConvertedAndReported) {
     if (kAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
-    // Every problem of a CSV is held until all are sorted by row.
+    // Neither the CSV, nor its extract, nor its problems are held: 160 MB
+    // of rows, each with a bad TIN, in a run given 150 MB.
     std::string csv = "Name line 1,Taxpayer id,Rents\n";
-    for (int i = 0; i < 600000; ++i) csv += "A,123-45-6789,xx\n";
+    const std::string row = std::string(1000, 'A') + ",xx,1.00\n";
+    const int rows = 160000;
+    csv.reserve(csv.size() + rows * row.size());
+    for (int i = 0; i < rows; ++i) csv += row;
     WriteBytes(dir / "data" / "bad.csv", csv);
     const std::string written = (dir / "data" / "bad.txt").string();
     const Outcome r =
-        BqdmChild({"extract", "1099-MISC", "--from", (dir / "data" / "bad.csv").string(), "-o", written},
-                  MemoryLimit(150000));
-    EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.err, "Not enough memory to report the problems of \"" + written +
-                         "\"; it was written all the same.\n");
-    EXPECT_EQ(Read(written).substr(0, 16), "FORM 1099-MISC\r\n");
+        Finish(Start({"/bin/sh", "-c", "ulimit -v 150000 && MALLOC_ARENA_MAX=1 \"$0\" \"$@\"", BQDM_PATH,
+                      "extract", "1099-MISC", "--from", (dir / "data" / "bad.csv").string(), "-o", written}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "1099-MISC: 160000 records written to " + written + "\n");
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+              (dir / "data" / "bad.csv").string() +
+                  ":2:2 \"Taxpayer id\": maps to an invalid TIN \"xx\" [invalid-tin]");
+    EXPECT_EQ(r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1),
+              "160000 bad values in " + (dir / "data" / "bad.csv").string() + "\n");
+    EXPECT_EQ(std::filesystem::file_size(written), 16 + 2 + 47 + 14 + 160000 * (1002 + 4 + 6) + 12);
 }
 
 TEST_F(FaultInjection, MemoryStaysTheSameWhateverTheRecordCount) {

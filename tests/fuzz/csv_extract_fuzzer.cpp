@@ -20,6 +20,7 @@
 #include "schema/form_catalogue.h"
 #include "schema/form_fields.h"
 #include "schema/text.h"
+#include "tests/csv_conversion.h"
 #include "verify/verification_session.h"
 
 namespace {
@@ -39,8 +40,9 @@ bool IsPlacedMessage(std::string_view message) {
     return next == ' ' || (bq::IsDigit(next) && next != '0');
 }
 
-void CheckExtract(const bq::CsvExtract& e, int form) {
-    const std::string& bytes = e.bytes;
+void CheckExtract(const bq::test::Conversion& c, int form) {
+    const bq::CsvExtract& e = c.extract;
+    const std::string& bytes = c.bytes;
     if (bytes.find('\0') != std::string::npos) Fail("extract holds a NUL", bytes);
     const bq::ExtractLines lines(bytes);
     auto line = lines.begin();
@@ -55,18 +57,17 @@ void CheckExtract(const bq::CsvExtract& e, int form) {
         Fail("KEY line", bytes);
     const bq::DataArea area = bq::FindDataArea(bq::ReadFromText(bytes));
     if (area.status != bq::DataAreaStatus::Found) Fail("no data area", bytes);
-    if (area.lineCount != e.recordRows.size() * e.columns.size())
-        Fail("data lines differ from the values", bytes);
+    if (area.lineCount != e.records * e.columns.size()) Fail("data lines differ from the values", bytes);
     if ((*std::next(line)) != bq::kBeginDataMarker || area.beginLine != 3)
         Fail("{BEGIN DATA} is not line 3", bytes);
     const bq::ExtractLines values(std::string_view(bytes).substr(area.first, area.end - area.first));
     for (const std::string_view value : values)
         if (bq::Trim(value) != value) Fail("a value changes when trimmed", std::string(value));
-    for (size_t r = 1; r <= e.recordRows.size(); ++r)
-        for (size_t f = 1; f <= e.columns.size(); ++f) {
-            const bq::CsvCell cell = e.CellOf(r, f);
-            if (cell.row < 2 || cell.column < 1) Fail("a value placed outside the data rows", bytes);
-        }
+    for (const size_t column : e.columns)
+        if (column < 1) Fail("a value placed outside the columns", bytes);
+    for (size_t i = 0; i < c.skipped.size(); ++i)
+        if (c.skipped[i] < 2 || (i > 0 && c.skipped[i] <= c.skipped[i - 1]))
+            Fail("skipped rows out of order", bytes);
     bq::VerificationSession session;
     session.SetExtractFile("/data/fuzz.txt");
     session.LoadExtractText(bytes);
@@ -78,7 +79,7 @@ void CheckExtract(const bq::CsvExtract& e, int form) {
     } catch (const bq::Error& error) {
         Fail("verification rejected the layout", error.what());
     }
-    if (session.OutputRowCount() != e.recordRows.size()) Fail("verification counted other records", bytes);
+    if (session.OutputRowCount() != e.records) Fail("verification counted other records", bytes);
 }
 
 }  // namespace
@@ -92,9 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (pick & 0x40) options.delimiter = ";,\t|"[pick >> 7 | (pick & 1) << 1];
     if (pick & 0x20) options.encoding = pick & 0x10 ? bq::TextEncoding::Utf8 : bq::TextEncoding::Windows1252;
     const std::string_view csv(reinterpret_cast<const char*>(data) + 1, size - 1);
-    bq::CsvExtract extract;
+    bq::test::Conversion extract;
     try {
-        extract = bq::ExtractFromCsv(csv, form, kSource, options);
+        extract = bq::test::Convert(csv, form, kSource, options);
     } catch (const bq::Error& error) {
         if (!IsPlacedMessage(error.what())) Fail("unplaced message", error.what());
         return 0;

@@ -22,7 +22,7 @@ using CsvRecord = bq::CsvRecord;
 inline std::optional<std::vector<CsvRecord>> ReadCsv(std::string_view text) {
     try {
         std::vector<CsvRecord> records;
-        bq::ForEachCsvRecord(text, {',', CsvBreaks::CrLf}, "oracle",
+        bq::ForEachCsvRecord(bq::ReadFromText(text), {',', CsvBreaks::CrLf}, "oracle",
                              [&records](const CsvRecord& r) { records.push_back(r); });
         return records;
     } catch (const Error&) {
