@@ -105,13 +105,13 @@ int RunCommand(const Command& command, const std::vector<std::string>& args, Str
     } catch (const UsageError& e) {
         return UsageFailure(io.err, command.name, e.message);
     } catch (const Failure& e) {
-        ReportMessage(io, e.what());
+        ReportMessage(io, e.what(), args);
         return e.status;
     } catch (const FileError& e) {
-        ReportMessage(io, e.what());
+        ReportMessage(io, e.what(), args);
         return kIoFailure;
     } catch (const Error& e) {
-        ReportMessage(io, e.what());
+        ReportMessage(io, e.what(), args);
         return kRejected;
     } catch (const std::bad_alloc&) {
         ReportMessage(io, kOutOfMemory);
@@ -157,8 +157,39 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     return RunCommand(*command, rest, io);
 }
 
-void ReportMessage(Streams& io, std::string_view message) {
-    io.err << WithNewlines(DisplayedMessage(message), "\n") << "\n";
+std::string BreaksShown(std::string_view text) {
+    std::string shown;
+    for (const char c : text) {
+        if (c == '\r' || c == '\n')
+            shown += c == '\r' ? "\\x0d" : "\\x0a";
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+void ReportMessage(Streams& io, std::string_view message, std::span<const std::string> outside) {
+    std::string text = DisplayedMessage(message);
+    if (!io.console.errIsTerminal) {
+        io.err << WithNewlines(text, "\n") << "\n";
+        return;
+    }
+    for (const std::string& named : outside) {
+        if (named.find_first_of("\r\n") == std::string::npos) continue;
+        const std::string shown = BreaksShown(named);
+        for (size_t at = text.find(named); at != std::string::npos; at = text.find(named, at + shown.size()))
+            text.replace(at, named.size(), shown);
+    }
+    std::string lines;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\r\n") == 0) {
+            lines += '\n';
+            ++i;
+        } else {
+            lines += BreaksShown(text.substr(i, 1));
+        }
+    }
+    io.err << lines << "\n";
 }
 
 std::string DidYouMean(std::string_view typed, const std::vector<std::string_view>& known,

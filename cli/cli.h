@@ -22,6 +22,8 @@ struct Console {
     // `out` is a terminal: a file name's own line breaks are shown escaped
     // there, so that they cannot forge lines of what bqdm prints.
     bool outIsTerminal = false;
+    // The same for `err`.
+    bool errIsTerminal = false;
 };
 
 // Runs bqdm with `args` (without the program name), reading standard input

@@ -127,7 +127,13 @@ std::string DidYouMean(std::string_view typed, const std::vector<std::string_vie
 // The visible form named `name` in any letter case; throws UsageError.
 int VisibleFormNamed(std::string_view name);
 
-// Writes a system message to stderr as the application error display shows it.
-void ReportMessage(Streams& io, std::string_view message);
+// Writes a system message to stderr as the application error display
+// shows it. On a terminal only the message's own line breaks (CR LF) break
+// its lines: any other CR or LF, and those of the texts of `outside` (the
+// arguments, which name its files), are shown as "\x0d" and "\x0a".
+void ReportMessage(Streams& io, std::string_view message, std::span<const std::string> outside = {});
+
+// `text` with its line breaks shown as "\x0d" and "\x0a".
+std::string BreaksShown(std::string_view text);
 
 }  // namespace bq::cli

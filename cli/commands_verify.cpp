@@ -89,18 +89,6 @@ bool LoadReported(VerificationSession& session, const std::string& extract, Stre
     return true;
 }
 
-// `path` with its own line breaks shown as "\x0d" and "\x0a".
-std::string BreaksShown(std::string_view path) {
-    std::string shown;
-    for (const char c : path) {
-        if (c == '\r' || c == '\n')
-            shown += c == '\r' ? "\\x0d" : "\\x0a";
-        else
-            shown += c;
-    }
-    return shown;
-}
-
 // What the verification tells `report`: every problem with --all or
 // --json (without --all only the first bad value), the warnings otherwise.
 VerifyOptions ReportingTo(ProblemReport& report, const CheckOptions& o) {

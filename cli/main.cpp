@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     console.progressColumns = ProgressColumns();
     console.bar = &bar;
     console.outIsTerminal = bq::IsTerminal(bq::StandardStream::Output);
+    console.errIsTerminal = bq::IsTerminal(bq::StandardStream::Error);
     const int status = bq::cli::Run(args, std::cin, out, err, console);
     out.flush();
     if (!outBuffer.Failed()) return status;

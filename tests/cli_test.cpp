@@ -470,6 +470,26 @@ TEST_F(Merge, ANamesLineBreaksAreShownEscapedOnATerminal) {
         EXPECT_EQ(out.str(), test::LfLines(ImportInstructions(shown, "1098-E")) + "\n");
     }
 }
+
+// Nor can it forge a line of the system's message, be the break LF, CR or CR LF.
+TEST_F(Check, ANamesLineBreaksCannotForgeLinesOfTheMessage) {
+    for (const auto& [name, escaped] :
+         {std::pair{"x\nEXTRACT = evil.txt", "x\\x0aEXTRACT = evil.txt"},
+          std::pair{"x\r\nEXTRACT = evil.txt", "x\\x0d\\x0aEXTRACT = evil.txt"}}) {
+        const std::string extract = Write(name, "FORM 1098-Q\r\n");
+        for (const bool terminal : {false, true}) {
+            std::istringstream in;
+            std::ostringstream out, err;
+            cli::Console console;
+            console.errIsTerminal = terminal;
+            EXPECT_EQ(cli::Run({"check", extract}, in, out, err, console), 1);
+            // A pipe gets the message's lines as ever, CR LF ended by LF.
+            const std::string shown =
+                terminal ? (dir / escaped).string() : (dir / "x\nEXTRACT = evil.txt").string();
+            EXPECT_EQ(err.str(), "FORM 1098-Q not found.\n\nEXTRACT = " + shown + ".\n");
+        }
+    }
+}
 #endif
 
 TEST_F(Merge, ShowsWarningsUnaskedAndStrictWritesNothing) {
