@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "cli/version.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "schema/form_catalogue.h"
 #include "schema/text.h"
 #include "shell/messages.h"
@@ -155,6 +156,16 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     const Command* command = FindCommand(args[0]);
     if (!command) return UnknownCommand(err, args[0]);
     return RunCommand(*command, rest, io);
+}
+
+std::unique_ptr<Folder> OutputFolder(const Arguments& args) {
+    const std::optional<std::string> dir = args.Value(option::kOutputDir);
+    if (!dir) return nullptr;
+    if (dir->empty()) throw UsageError("--output-dir needs a folder");
+    std::string path = AbsolutePath(*dir);
+    // A Folder is opened from a path's folder part: DIR with its separator.
+    if (FolderPart(path) != path) path += PathSeparators().front();
+    return AsIoFailure([&path] { return std::make_unique<Folder>(path); });
 }
 
 std::string BreaksShown(std::string_view text) {

@@ -59,6 +59,9 @@ constexpr Option kMergeOptions[] = {
     kMaxProblemsOption,
     {option::kQuiet, 'q', "", "print nothing but problems: no progress bar, no instructions"},
     kRecursiveOption,
+    {option::kOutputDir, 0, "DIR",
+     "write the outputs into DIR under the same names, and record DIR\n"
+     "as TextDirectory"},
     {option::kNoRegistry, 0, "", "write the outputs without recording TextDirectory"},
 };
 
@@ -136,7 +139,8 @@ constexpr Command kCommands[] = {
                  "producer | bqdm check -\n",
      .run = RunCheck},
     {.name = "merge",
-     .synopsis = "EXTRACT... [--strict] [--max-problems N] [--quiet] [--recursive] [--no-registry]",
+     .synopsis = "EXTRACT... [--strict] [--max-problems N] [--quiet] [--recursive] [--output-dir DIR] "
+                 "[--no-registry]",
      .summary = "verify an extract and write its merge output",
      .help = "Verifies EXTRACT, writes the merge output next to it (2018DM_ + its\n"
              "file name), records the folder as TextDirectory and prints the import\n"
@@ -146,7 +150,7 @@ constexpr Command kCommands[] = {
      .options = kMergeOptions,
      .maxOperands = static_cast<size_t>(-1),
      .examples = "bqdm merge EXTRACT.txt\n"
-                 "bqdm merge in/ --quiet\n"
+                 "bqdm merge in/ --quiet --output-dir out/\n"
                  "bqdm merge \"in\\client*.txt\" --no-registry\n"
                  "bqdm merge -- -leading-dash.txt\n",
      .run = RunMerge},

@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,6 +15,7 @@
 #include "cli/extract_list.h"
 #include "cli/options.h"
 #include "platform/error.h"
+#include "platform/files.h"
 #include "platform/registry.h"
 
 namespace bq::cli {
@@ -35,6 +37,8 @@ inline constexpr std::string_view kStrict = "strict";
 inline constexpr std::string_view kMaxProblems = "max-problems";
 inline constexpr std::string_view kRecursive = "recursive";
 inline constexpr std::string_view kNoRegistry = "no-registry";
+inline constexpr std::string_view kOutputDir = "output-dir";
+inline constexpr std::string_view kJobs = "jobs";
 inline constexpr std::string_view kAll = "all";
 }  // namespace option
 
@@ -126,6 +130,10 @@ std::string DidYouMean(std::string_view typed, const std::vector<std::string_vie
 
 // The visible form named `name` in any letter case; throws UsageError.
 int VisibleFormNamed(std::string_view name);
+
+// The folder of --output-dir held open, with its path made absolute; null
+// without the option. Throws Failure "Cannot open file ..." when it cannot be opened.
+std::unique_ptr<Folder> OutputFolder(const Arguments& args);
 
 // Writes a system message to stderr as the application error display
 // shows it. On a terminal only the message's own line breaks (CR LF) break

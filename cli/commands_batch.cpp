@@ -1,6 +1,8 @@
 // bqdm check and merge of many extracts in one call, as a night run does
 // them: each extract on its own, one line each, a summary, and the exit
 // status of the worst. With one file named, check and merge are as before.
+#include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 
@@ -88,7 +90,10 @@ struct Result {
 class BatchRun {
   public:
     BatchRun(const Arguments& args, Batch batch)
-        : args_(args), merge_(batch == Batch::Merge), strict_(args.Has(option::kStrict)) {}
+        : args_(args),
+          merge_(batch == Batch::Merge),
+          strict_(args.Has(option::kStrict)),
+          outputFolder_(merge_ ? OutputFolder(args) : nullptr) {}
 
     // Verifies, and for a merge writes, the extract at `path`; its warnings go to `report`.
     Result One(const std::string& path, ProblemReport& report) {
@@ -108,9 +113,8 @@ class BatchRun {
         }
     }
 
-    // The extract whose output was written last, and its form; empty when none was.
-    const std::string& LastOutput() const { return lastOutput_; }
-    const std::string& LastForm() const { return lastForm_; }
+    // The import instructions of the output written last; empty when none was.
+    const std::string& LastInstructions() const { return lastInstructions_; }
 
   private:
     static VerifyOptions OptionsFor(ProblemReport& report) {
@@ -142,14 +146,17 @@ class BatchRun {
         VerificationSession session;
         session.SetExtractFile(path);
         session.LoadExtract();
-        MergeOutput output(session);
+        MergeOutput output(session, outputFolder_.get());
+        // Into one folder, two extracts of the same name would give one output.
+        const std::string name = UpperCaseAscii(FileNamePart(output.Path()));
+        if (const auto earlier = written_.find(name); earlier != written_.end())
+            throw CannotCreateFile(output.Path(),
+                                   "It is the output of " + earlier->second + ", merged before it");
         output.Verify(OptionsFor(report));
         RefuseWarnings(report, path, "merge");
-        output.Save(Registry());
-        lastOutput_ = path;
-        lastForm_ = session.FormName();
-        return {Outcome::Valid,
-                "written to " + OutputFileName(path) + ", " + Records(session.OutputRowCount())};
+        lastInstructions_ = output.Save(Registry());
+        written_.emplace(name, path);
+        return {Outcome::Valid, "written to " + output.Path() + ", " + Records(session.OutputRowCount())};
     }
 
     // The user's registry, opened once, when the first output is written.
@@ -161,8 +168,10 @@ class BatchRun {
 
     const Arguments& args_;
     bool merge_, strict_;
+    std::unique_ptr<Folder> outputFolder_;
     std::unique_ptr<bq::Registry> registry_;
-    std::string lastOutput_, lastForm_;
+    std::map<std::string, std::string> written_;  // the outputs' names, upper-cased, and their extracts
+    std::string lastInstructions_;
 };
 
 }  // namespace
@@ -198,8 +207,7 @@ int RunBatch(const ExtractList& list, const Arguments& args, Streams& io, Batch 
     io.out << total << (total == 1 ? " extract: " : " extracts: ") << tally.valid << " valid, "
            << tally.rejected << " rejected, " << tally.unreadable << " could not be read; " << list.skipped
            << " skipped\n";
-    if (!run.LastOutput().empty())
-        io.out << "\n" << WithNewlines(ImportInstructions(run.LastOutput(), run.LastForm()), "\n") << "\n";
+    if (!run.LastInstructions().empty()) io.out << "\n" << WithNewlines(run.LastInstructions(), "\n") << "\n";
     return tally.Status();
 }
 

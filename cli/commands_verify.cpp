@@ -128,10 +128,11 @@ int RunMerge(const Arguments& args, Streams& io) {
     // The output goes next to the extract, and standard input has no folder.
     if (o.extract == "-")
         throw UsageError("merge writes next to its extract, so it needs a file name, not -");
+    const std::unique_ptr<Folder> outputFolder = OutputFolder(args);
     ProblemReport report(o.extract, o.maxProblems.value_or(kShownProblems));
     VerificationSession session;
     if (!LoadReported(session, o.extract, io)) return kIoFailure;
-    MergeOutput output(session);
+    MergeOutput output(session, outputFolder.get());
     VerifyOptions options;
     options.onWarning = [&report](const ValueProblem& p) { report.Add(p); };
     Verify(io, !o.quiet, options, [&output](const VerifyOptions& v) { output.Verify(v); });
@@ -152,7 +153,8 @@ int RunMerge(const Arguments& args, Streams& io) {
     });
     if (o.quiet) return kOk;
     if (io.console.outIsTerminal)
-        instructions = ImportInstructions(BreaksShown(o.extract), session.FormName());
+        instructions =
+            ImportInstructions(BreaksShown(o.extract), session.FormName(), BreaksShown(output.Path()));
     io.out << WithNewlines(instructions, "\n") << "\n";
     return kOk;
 }

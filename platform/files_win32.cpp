@@ -73,15 +73,26 @@ bool IsPassing(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
 }
 
-// Renames `from` over `to`, waiting up to about ten seconds while the
-// failure is passing.
-BOOL ReplaceWaiting(const std::string& from, const std::string& to) {
+// Marks `file` to go when its last handle closes, or no longer: a process
+// killed while writing takes its temporary file with it.
+bool SetDeleteOnClose(HANDLE file, bool on) {
+    FILE_DISPOSITION_INFO info{};
+    info.DeleteFile = on ? TRUE : FALSE;
+    return SetFileInformationByHandle(file, FileDispositionInfo, &info, sizeof info) != 0;
+}
+
+// Renames `from` over `to` (with `flags`), waiting up to about ten seconds
+// while the failure is passing. When `deleting` holds `from` marked to go
+// on close, the mark is lifted for each attempt only (a file about to go
+// cannot be renamed) and set again when it fails.
+BOOL RenameWaiting(const std::string& from, const std::string& to, DWORD flags, HANDLE deleting) {
     constexpr DWORD kPatience = 10000;
     const ULONGLONG start = GetTickCount64();
     for (DWORD pause = 1;; pause = std::min<DWORD>(pause * 2, 100)) {
-        if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return TRUE;
+        if (deleting != INVALID_HANDLE_VALUE && !SetDeleteOnClose(deleting, false)) return FALSE;
+        if (MoveFileExA(from.c_str(), to.c_str(), flags | MOVEFILE_WRITE_THROUGH)) return TRUE;
         const DWORD error = GetLastError();
+        if (deleting != INVALID_HANDLE_VALUE) SetDeleteOnClose(deleting, true);
         if (!IsPassing(error) || GetTickCount64() - start > kPatience) {
             SetLastError(error);
             return FALSE;
@@ -275,6 +286,7 @@ struct OutputFile::State {
     std::string target;     // what the temporary file replaces
     std::string temporary;  // its name
     HANDLE file = INVALID_HANDLE_VALUE;
+    bool deleting = false;  // the temporary goes when `file` closes
     bool finished = false, committed = false;
     bool replace = true;  // false: an existing file is never replaced
 
@@ -307,10 +319,15 @@ OutputFile::OutputFile(const std::string& path, const WriteOptions& options)
         // could be stranded; nobody else can have a file of that name.
         s.temporary = TemporaryNameFor(s.target);
         PendingFiles::Instance().Add(s.temporary);
-        s.file = CreateFileA(s.temporary.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        s.file = CreateFileA(s.temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
+                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         const DWORD error = GetLastError();
-        if (s.file != INVALID_HANDLE_VALUE) break;
+        if (s.file != INVALID_HANDLE_VALUE) {
+            // Where the file system cannot mark it (some network shares),
+            // the temporary is removed by name, as on interruption.
+            s.deleting = SetDeleteOnClose(s.file, true);
+            break;
+        }
         PendingFiles::Instance().Remove(s.temporary);
         s.temporary.clear();
         if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt > 100) s.Fail(error);
@@ -334,8 +351,8 @@ void OutputFile::Finish() {
     State& s = *state_;
     if (s.finished) return;
     if (!s.temporary.empty() && !FlushFileBuffers(s.file)) s.Fail(GetLastError());
-    const HANDLE file = std::exchange(s.file, INVALID_HANDLE_VALUE);
-    if (!CloseHandle(file)) s.Fail(GetLastError());
+    // A temporary marked to go stays open until it is renamed into place.
+    if (!s.deleting && !CloseHandle(std::exchange(s.file, INVALID_HANDLE_VALUE))) s.Fail(GetLastError());
     s.finished = true;
 }
 
@@ -343,17 +360,17 @@ void OutputFile::Commit() {
     Finish();
     State& s = *state_;
     if (s.committed || s.temporary.empty()) return;
-    if (!s.replace) {
-        // Takes the name only if nobody has it, in one step.
-        if (!MoveFileExA(s.temporary.c_str(), s.target.c_str(), MOVEFILE_WRITE_THROUGH)) {
-            const DWORD error = GetLastError();
-            if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) throw FileExists(s.path);
-            s.Fail(error);
-        }
-    } else if (!ReplaceWaiting(s.temporary, s.target)) {
-        s.Fail(GetLastError());
+    // Without replacing, the name is taken only if nobody has it, in one step.
+    const DWORD flags = s.replace ? MOVEFILE_REPLACE_EXISTING : 0;
+    if (!RenameWaiting(s.temporary, s.target, flags, s.deleting ? s.file : INVALID_HANDLE_VALUE)) {
+        const DWORD error = GetLastError();
+        if (!s.replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS))
+            throw FileExists(s.path);
+        s.Fail(error);
     }
     s.committed = true;
+    // Its bytes are on disk already (Finish), so closing it can lose nothing.
+    if (s.deleting) CloseHandle(std::exchange(s.file, INVALID_HANDLE_VALUE));
 }
 
 }  // namespace bq

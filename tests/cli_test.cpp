@@ -147,7 +147,8 @@ TEST(Cli, HelpGoesToStdoutWhenAskedForAndToStderrWithoutACommand) {
         "  bqdm template FORM --fields LIST [--csv] [-o FILE] [--force]\n"
         "  bqdm extract FORM --from DATA.csv [-o EXTRACT] [--force] [--delimiter C] [--encoding E] [--json]\n"
         "  bqdm check EXTRACT... | - [--all] [--json] [--strict] [--max-problems N] [--quiet] [--recursive]\n"
-        "  bqdm merge EXTRACT... [--strict] [--max-problems N] [--quiet] [--recursive] [--no-registry]\n"
+        "  bqdm merge EXTRACT... [--strict] [--max-problems N] [--quiet] [--recursive] [--output-dir DIR] "
+        "[--no-registry]\n"
         "  bqdm preview EXTRACT [--records N]\n"
         "  bqdm help [COMMAND] | --help | --version\n\n"
         "Commands:\n"
@@ -176,7 +177,8 @@ TEST(Cli, HelpGoesToStdoutWhenAskedForAndToStderrWithoutACommand) {
     EXPECT_EQ(none.err, help);
     EXPECT_EQ(none.out, "");
     const std::string mergeHelp =
-        "Usage: bqdm merge EXTRACT... [--strict] [--max-problems N] [--quiet] [--recursive] [--no-registry]\n"
+        "Usage: bqdm merge EXTRACT... [--strict] [--max-problems N] [--quiet] [--recursive] [--output-dir "
+        "DIR] [--no-registry]\n"
         "\n"
         "verify an extract and write its merge output.\n"
         "Verifies EXTRACT, writes the merge output next to it (2018DM_ + its\n"
@@ -191,12 +193,14 @@ TEST(Cli, HelpGoesToStdoutWhenAskedForAndToStderrWithoutACommand) {
         "                        then how many more and the counts per field\n"
         "  -q, --quiet           print nothing but problems: no progress bar, no instructions\n"
         "      --recursive       with a folder: its subfolders' extracts too\n"
+        "      --output-dir DIR  write the outputs into DIR under the same names, and record DIR\n"
+        "                        as TextDirectory\n"
         "      --no-registry     write the outputs without recording TextDirectory\n"
         "  -h, --help            show this help\n"
         "\n"
         "Examples:\n"
         "  bqdm merge EXTRACT.txt\n"
-        "  bqdm merge in/ --quiet\n"
+        "  bqdm merge in/ --quiet --output-dir out/\n"
         "  bqdm merge \"in\\client*.txt\" --no-registry\n"
         "  bqdm merge -- -leading-dash.txt\n";
     // Help wins over a missing operand, wherever it stands before "--".
@@ -424,6 +428,39 @@ TEST_F(Batch, AFolderIsItsExtractsEachOnItsOwn) {
             in + sep + "c.txt: rejected: FORM segment not found. [form-segment-missing]\n");
     EXPECT_EQ(Read(dir / "in" / "2018DM_a.txt"), test::k1098ESampleRow);
     EXPECT_FALSE(fs::exists(dir / "config" / "BRISQUILL"));
+}
+
+// The second night over the same folder finds only the extracts: their
+// outputs went elsewhere, and that folder is the one recorded. Two
+// extracts of one name would give one output there: the second is refused.
+TEST_F(Batch, OutputsGoIntoTheOutputFolderAndNoneIsReplacedInTheRun) {
+    fs::create_directories(dir / "in" / "more");
+    fs::create_directories(dir / "out");
+    Write("in/a.txt", kExtract);
+    Write("in/more/a.txt", test::Extract1098E("TWO\r\n000000002\r\n1.00\r\n"));
+    const std::string sep(1, fs::path::preferred_separator);
+    const std::string in = (dir / "in").string(), out = (dir / "out").string() + sep;
+    const BqdmResult r = Bqdm({"merge", in, "--recursive", "--output-dir", (dir / "out").string()});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.out.substr(0, r.out.find("\n\n")),
+              in + sep + "a.txt: written to " + out + "2018DM_a.txt, 1 record\n" + in + sep + "more" + sep +
+                  "a.txt: Cannot create file \"" + out + "2018DM_a.txt\". It is the output of " + in + sep +
+                  "a.txt, merged before it\n"
+                  "2 extracts: 1 valid, 0 rejected, 1 could not be read; 0 skipped");
+    EXPECT_EQ(r.out.substr(r.out.find("\n\n") + 2),
+              test::LfLines(ImportInstructions(in + sep + "a.txt", "1098-E", out + "2018DM_a.txt")) + "\n");
+    EXPECT_EQ(Read(dir / "out" / "2018DM_a.txt"), test::k1098ESampleRow);
+    EXPECT_FALSE(fs::exists(dir / "in" / "2018DM_a.txt"));
+    EXPECT_EQ(
+        Read(dir / "config" / "BRISQUILL" / "HKCU.reg"),
+        "REGEDIT4\n\n[HKEY_CURRENT_USER\\BRISQUILL\\Import\\BQ2018]\n\"TextDirectory\"=\"" + out + "\"\n");
+    // One extract alone goes there as well; a folder that is not there is a file failure.
+    EXPECT_EQ(Bqdm({"merge", (dir / "in" / "more" / "a.txt").string(), "-q", "--output-dir", out}).status, 0);
+    EXPECT_EQ(Read(dir / "out" / "2018DM_a.txt"), "TWO,,,,,,,,,,N/A,000000002,,,1.00,,,,\r\n");
+    const BqdmResult missing = Bqdm({"merge", in, "--output-dir", (dir / "nowhere").string()});
+    EXPECT_EQ(missing.status, 3);
+    EXPECT_EQ(missing.err,
+              "Cannot open file \"" + (dir / "nowhere").string() + sep + "\". No such file or directory.\n");
 }
 
 // A pattern that names no file is expanded by bqdm, as cmd.exe never does;

@@ -11,8 +11,9 @@ std::string OutputFileName(std::string_view extractFile) {
     return FolderPart(extractFile) + std::string(kReportingYear) + "DM_" + FileNamePart(extractFile);
 }
 
-std::string ImportInstructions(std::string_view extractFile, std::string_view formName) {
-    const std::string output = OutputFileName(extractFile);
+std::string ImportInstructions(std::string_view extractFile, std::string_view formName,
+                               std::string_view outputFile) {
+    const std::string output = outputFile.empty() ? OutputFileName(extractFile) : std::string(outputFile);
     std::string text = "Data Extract \"" + FileNamePart(extractFile) + "\" has been saved as\r\n\r\n";
     text += "FILE:  " + FileNamePart(output) + "\r\n";
     text += "FOLDER:  " + FolderPart(output) + "\r\n\r\n";
@@ -28,16 +29,20 @@ std::string ImportInstructions(std::string_view extractFile, std::string_view fo
     return text;
 }
 
-MergeOutput::MergeOutput(VerificationSession& session)
-    : session_(session), path_(OutputFileName(session.ExtractFile())) {}
+MergeOutput::MergeOutput(VerificationSession& session, const Folder* outputFolder)
+    : session_(session),
+      outputFolder_(outputFolder),
+      path_(outputFolder ? outputFolder->Path() + FileNamePart(OutputFileName(session.ExtractFile()))
+                         : OutputFileName(session.ExtractFile())) {}
 
 MergeOutput::~MergeOutput() = default;
 
 std::unique_ptr<OutputFile> MergeOutput::Create() const {
     WriteOptions options;
-    options.folder = session_.ExtractFolder();
+    options.folder = outputFolder_ ? outputFolder_ : session_.ExtractFolder();
     // The output holds the same SSNs and TINs as the extract: it is never more open.
-    if (options.folder) options.newFileMode = FileMode(*options.folder, session_.ExtractFile());
+    if (const Folder* extractFolder = session_.ExtractFolder())
+        options.newFileMode = FileMode(*extractFolder, session_.ExtractFile());
     return std::make_unique<OutputFile>(path_, options);
 }
 
@@ -75,7 +80,7 @@ std::string MergeOutput::Save(Registry& registry, VerifyOptions options) {
     file_->Commit();
     file_.reset();
     registry.SetTextDirectory(FolderPart(path_));
-    return ImportInstructions(session_.ExtractFile(), session_.FormName());
+    return ImportInstructions(session_.ExtractFile(), session_.FormName(), path_);
 }
 
 }  // namespace bq
