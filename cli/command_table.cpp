@@ -42,16 +42,22 @@ constexpr Option kMaxProblemsOption{option::kMaxProblems, 0, "N",
                                     "then how many more and the counts per field"};
 
 constexpr Option kRecursiveOption{option::kRecursive, 0, "", "with a folder: its subfolders' extracts too"};
+constexpr Option kJobsOption{option::kJobs, 'j', "N",
+                             "with several extracts: do N at a time (one per core unless\n"
+                             "given); what is printed is the same whatever N"};
 
 constexpr Option kCheckOptions[] = {
     {option::kAll, 0, "",
      "report every problem, each with its line, code and hint, not only\n"
      "the first bad value; then the counts per code"},
-    {option::kJson, 0, "", "the report as one JSON document on stdout"},
+    {option::kJson, 0, "",
+     "the report as one JSON document on stdout; with several extracts\n"
+     "one a line (JSON Lines), in argument order"},
     kStrictOption,
     kMaxProblemsOption,
     kQuietOption,
     kRecursiveOption,
+    kJobsOption,
 };
 
 constexpr Option kMergeOptions[] = {
@@ -59,6 +65,10 @@ constexpr Option kMergeOptions[] = {
     kMaxProblemsOption,
     {option::kQuiet, 'q', "", "print nothing but problems: no progress bar, no instructions"},
     kRecursiveOption,
+    kJobsOption,
+    {option::kJson, 0, "",
+     "a JSON document a line on stdout, one per extract, as check --json\n"
+     "writes it, with \"output\" and \"textDirectory\""},
     {option::kOutputDir, 0, "DIR",
      "write the outputs into DIR under the same names, and record DIR\n"
      "as TextDirectory"},
@@ -121,7 +131,8 @@ constexpr Command kCommands[] = {
                  "bqdm extract w-2 --from=w2.csv -o w2.txt --force --json\n",
      .run = RunExtract},
     {.name = "check",
-     .synopsis = "EXTRACT... | - [--all] [--json] [--strict] [--max-problems N] [--quiet] [--recursive]",
+     .synopsis =
+         "EXTRACT... | - [--all] [--json] [--strict] [--max-problems N] [--quiet] [--recursive] [-j N]",
      .summary = "verify an extract without writing anything",
      .help = "Exit 0 when the extract is valid (a one-line summary on stdout), 1 when\n"
              "it is rejected (the message on stderr). - reads the extract from\n"
@@ -139,8 +150,8 @@ constexpr Command kCommands[] = {
                  "producer | bqdm check -\n",
      .run = RunCheck},
     {.name = "merge",
-     .synopsis = "EXTRACT... [--strict] [--max-problems N] [--quiet] [--recursive] [--output-dir DIR] "
-                 "[--no-registry]",
+     .synopsis = "EXTRACT... [--strict] [--max-problems N] [--quiet] [--recursive] [-j N] [--json] "
+                 "[--output-dir DIR] [--no-registry]",
      .summary = "verify an extract and write its merge output",
      .help = "Verifies EXTRACT, writes the merge output next to it (2018DM_ + its\n"
              "file name), records the folder as TextDirectory and prints the import\n"

@@ -108,6 +108,18 @@ std::optional<ExtractList> ExtractsOfBatch(const Arguments& args);
 
 enum class Batch { Check, Merge };
 
+class ProblemReport;
+
+// One extract checked as check --json reports it: the report, to be
+// written with its validity, and the exit status.
+struct CheckedExtract {
+    std::unique_ptr<ProblemReport> report;
+    bool valid = false;
+    int status = 0;
+};
+// Checks `extract` with the options of `args`, as check --json does.
+CheckedExtract CheckForJson(const std::string& extract, const Arguments& args, Streams& io);
+
 // A registry that records nothing, for --no-registry.
 Registry& NoRegistry();
 

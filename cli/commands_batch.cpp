@@ -1,13 +1,21 @@
 // bqdm check and merge of many extracts in one call, as a night run does
 // them: each extract on its own, one line each, a summary, and the exit
 // status of the worst. With one file named, check and merge are as before.
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <ostream>
+#include <thread>
+#include <vector>
 
 #include "cli/commands.h"
 #include "cli/extract_list.h"
+#include "cli/json.h"
 #include "cli/problem_report.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -86,19 +94,57 @@ struct Result {
     std::string line;  // what is told after the extract's path
 };
 
-// The extracts of one call, one after the other.
+// One extract done, on any thread, to be told in argument order.
+struct Done {
+    Result result;
+    std::unique_ptr<ProblemReport> report;  // its warnings; with --json its whole report
+    bool valid = false;
+    std::string output;          // the merge output written; empty when none was
+    std::string instructions;    // its import instructions
+    std::exception_ptr failure;  // what no line can tell (memory running out)
+};
+
+Outcome OutcomeOf(int status) {
+    return status == kOk ? Outcome::Valid : status == kRejected ? Outcome::Rejected : Outcome::Unreadable;
+}
+
+// The extracts of one call, each on its own, on any of the jobs' threads.
 class BatchRun {
   public:
-    BatchRun(const Arguments& args, Batch batch)
+    BatchRun(const Arguments& args, Batch batch, Streams& io)
         : args_(args),
+          io_(io),
           merge_(batch == Batch::Merge),
+          json_(args.Has(option::kJson)),
           strict_(args.Has(option::kStrict)),
           outputFolder_(merge_ ? OutputFolder(args) : nullptr) {}
 
-    // Verifies, and for a merge writes, the extract at `path`; its warnings go to `report`.
-    Result One(const std::string& path, ProblemReport& report) {
+    // Verifies, and for a merge writes, the extract at `path`.
+    Done One(const std::string& path) {
+        Done done;
         try {
-            return merge_ ? Merge(path, report) : Check(path, report);
+            if (json_ && !merge_) {
+                CheckedExtract checked = CheckForJson(path, args_, io_);
+                done.result.outcome = OutcomeOf(checked.status);
+                done.report = std::move(checked.report);
+                done.valid = checked.valid;
+                return done;
+            }
+            done.report = json_ ? std::make_unique<ProblemReport>(path, 0, ReportFormat::Json)
+                                : std::make_unique<ProblemReport>(path, 100);
+            done.result = Attempt(path, done);
+        } catch (...) {
+            done.failure = std::current_exception();
+        }
+        done.valid = done.result.outcome == Outcome::Valid;
+        return done;
+    }
+
+  private:
+    Result Attempt(const std::string& path, Done& done) {
+        ProblemReport& report = *done.report;
+        try {
+            return merge_ ? Merge(path, done) : Check(path, report);
         } catch (const FirstBadValue& bad) {
             const ValueProblem& p = bad.problem;
             return {Outcome::Rejected, "rejected: line " + std::to_string(p.line) + " record " +
@@ -107,19 +153,19 @@ class BatchRun {
                                            "\": " + std::string(p.rejected) + " \"" + p.rawValue + "\"" +
                                            " [" + std::string(p.code) + "]"};
         } catch (const ExtractError& e) {
+            report.SetFault({e.code, e.line, e.what(), e.text, e.hint});
             return {Outcome::Rejected, "rejected: " + OneLine(e.text) + " [" + std::string(e.code) + "]"};
         } catch (const Error& e) {
+            report.SetFault(
+                {"cannot-open", 0, e.what(), e.what(), "check the file's name and that it may be read"});
             return {Outcome::Unreadable, OneLine(e.what())};
         }
     }
 
-    // The import instructions of the output written last; empty when none was.
-    const std::string& LastInstructions() const { return lastInstructions_; }
-
-  private:
-    static VerifyOptions OptionsFor(ProblemReport& report) {
+    VerifyOptions OptionsFor(ProblemReport& report) const {
         VerifyOptions options;
-        options.onProblem = [&report](const ValueProblem& p) {
+        options.onProblem = [&report, json = json_](const ValueProblem& p) {
+            if (p.error && json) report.Add(p);
             if (p.error) throw FirstBadValue{p};
             report.Add(p);
         };
@@ -139,40 +185,113 @@ class BatchRun {
         session.LoadExtract();
         session.Verify(OptionsFor(report));
         RefuseWarnings(report, path, "check");
+        report.SetOutcome(session.FormName(), session.OutputRowCount());
         return {Outcome::Valid, "valid, " + Records(session.OutputRowCount())};
     }
 
-    Result Merge(const std::string& path, ProblemReport& report) {
+    Result Merge(const std::string& path, Done& done) {
         VerificationSession session;
         session.SetExtractFile(path);
         session.LoadExtract();
         MergeOutput output(session, outputFolder_.get());
         // Into one folder, two extracts of the same name would give one output.
         const std::string name = UpperCaseAscii(FileNamePart(output.Path()));
-        if (const auto earlier = written_.find(name); earlier != written_.end())
-            throw CannotCreateFile(output.Path(),
-                                   "It is the output of " + earlier->second + ", merged before it");
-        output.Verify(OptionsFor(report));
-        RefuseWarnings(report, path, "merge");
-        lastInstructions_ = output.Save(Registry());
-        written_.emplace(name, path);
+        if (const std::string earlier = Claim(name, path); !earlier.empty())
+            throw CannotCreateFile(output.Path(), "It is the output of " + earlier + ", merged before it");
+        try {
+            output.Verify(OptionsFor(*done.report));
+            done.report->SetOutcome(session.FormName(), session.OutputRowCount());
+            RefuseWarnings(*done.report, path, "merge");
+            // TextDirectory is recorded once, for the last output, when all are done.
+            done.instructions = output.Save(NoRegistry());
+        } catch (...) {
+            done.report->SetOutcome(session.FormName(), session.OutputRowCount());
+            Claim(name, {});
+            throw;
+        }
+        done.output = output.Path();
         return {Outcome::Valid, "written to " + output.Path() + ", " + Records(session.OutputRowCount())};
     }
 
-    // The user's registry, opened once, when the first output is written.
-    bq::Registry& Registry() {
-        if (args_.Has(option::kNoRegistry)) return NoRegistry();
-        if (!registry_) registry_ = OpenUserRegistry();
-        return *registry_;
+    // Takes the output name `name` for `path`, or gives it back when `path`
+    // is empty; the extract that has it already, or empty.
+    std::string Claim(const std::string& name, const std::string& path) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (path.empty()) {
+            written_.erase(name);
+            return {};
+        }
+        const auto [at, added] = written_.emplace(name, path);
+        return added ? std::string() : at->second;
     }
 
     const Arguments& args_;
-    bool merge_, strict_;
+    Streams& io_;
+    bool merge_, json_, strict_;
     std::unique_ptr<Folder> outputFolder_;
-    std::unique_ptr<bq::Registry> registry_;
+    std::mutex lock_;
     std::map<std::string, std::string> written_;  // the outputs' names, upper-cased, and their extracts
-    std::string lastInstructions_;
 };
+
+// How many extracts are done at a time: --jobs N, or one per core.
+size_t JobsOf(const Arguments& args) {
+    const std::optional<std::string> n = args.Value(option::kJobs);
+    if (!n) return std::max(1u, std::thread::hardware_concurrency());
+    if (n->empty() || n->size() > 4 || n->find_first_not_of("0123456789") != std::string::npos ||
+        std::stoul(*n) == 0)
+        throw UsageError("--jobs needs a number from 1, not '" + *n + "'");
+    return std::stoul(*n);
+}
+
+// Runs `one` for every index below `count` on `jobs` threads, and hands
+// each result to `tell` in index order, on the calling thread. Results run
+// at most a few ahead of what is told, so that memory stays flat.
+void InOrder(size_t count, size_t jobs, const std::function<Done(size_t)>& one,
+             const std::function<void(size_t, Done&)>& tell) {
+    const size_t ahead = 4 * jobs;
+    std::vector<std::optional<Done>> done(count);
+    std::mutex lock;
+    std::condition_variable changed;
+    size_t next = 0, told = 0;
+    auto work = [&] {
+        for (;;) {
+            std::unique_lock<std::mutex> hold(lock);
+            changed.wait(hold, [&] { return next == count || next < told + ahead; });
+            if (next == count) return;
+            const size_t i = next++;
+            hold.unlock();
+            Done result = one(i);
+            hold.lock();
+            done[i] = std::move(result);
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < std::min(jobs, count); ++t) threads.emplace_back(work);
+    if (threads.empty()) {
+        for (size_t i = 0; i < count; ++i) {
+            Done result = one(i);
+            tell(i, result);
+        }
+        return;
+    }
+    std::exception_ptr failure;
+    for (; told < count; ++told) {
+        std::unique_lock<std::mutex> hold(lock);
+        changed.wait(hold, [&] { return done[told].has_value(); });
+        Done result = std::move(*done[told]);
+        done[told].reset();
+        changed.notify_all();
+        hold.unlock();
+        if (!failure) try {
+                tell(told, result);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+    }
+    for (std::thread& t : threads) t.join();
+    if (failure) std::rethrow_exception(failure);
+}
 
 }  // namespace
 
@@ -186,29 +305,64 @@ Registry& NoRegistry() {
 }
 
 int RunBatch(const ExtractList& list, const Arguments& args, Streams& io, Batch batch) {
-    if (batch == Batch::Check && (args.Has(option::kJson) || args.Has(option::kAll)))
-        throw UsageError("--all and --json take one extract; name it alone");
+    const bool json = args.Has(option::kJson);
+    if (args.Has(option::kAll)) throw UsageError("--all takes one extract; name it alone");
     const bool quiet = args.Has(option::kQuiet);
-    BatchRun run(args, batch);
+    const bool record = batch == Batch::Merge && !args.Has(option::kNoRegistry);
+    BatchRun run(args, batch, io);
     Tally tally;
-    for (const NamedExtract& named : list.extracts) {
-        Result result{Outcome::Unreadable, named.fault};
-        if (named.fault.empty()) {
-            const std::string path = AbsolutePath(named.path);
-            ProblemReport report(path, 100);
-            result = run.One(path, report);
-            report.WriteProblems(io.err);
+    std::string lastOutput, lastInstructions;
+    const auto one = [&](size_t i) {
+        const NamedExtract& named = list.extracts[i];
+        if (!named.fault.empty()) {
+            Done done;
+            done.result = {Outcome::Unreadable, named.fault};
+            done.report = std::make_unique<ProblemReport>(named.path, 0, ReportFormat::Json);
+            done.report->SetFault({"cannot-open", 0, named.fault, named.fault, "check the file's name"});
+            return done;
         }
-        tally.Count(result.outcome);
-        if (!quiet || result.outcome != Outcome::Valid) io.out << named.path << ": " << result.line << "\n";
+        return run.One(AbsolutePath(named.path));
+    };
+    const auto tell = [&](size_t i, Done& done) {
+        if (done.failure) std::rethrow_exception(done.failure);
+        tally.Count(done.result.outcome);
+        if (!done.output.empty()) lastOutput = done.output, lastInstructions = done.instructions;
+        if (json) {
+            done.report->WriteJson(io.out, done.valid, [&](JsonWriter& j) {
+                if (batch != Batch::Merge) return;
+                if (done.output.empty())
+                    j.Null("output");
+                else
+                    j.Member("output", done.output);
+                if (done.output.empty() || !record)
+                    j.Null("textDirectory");
+                else
+                    j.Member("textDirectory", FolderPart(done.output));
+            });
+            return;
+        }
+        done.report->WriteProblems(io.err);
+        if (!quiet || done.result.outcome != Outcome::Valid)
+            io.out << list.extracts[i].path << ": " << done.result.line << "\n";
+    };
+    InOrder(list.extracts.size(), JobsOf(args), one, tell);
+    int status = tally.Status();
+    if (record && !lastOutput.empty()) {
+        try {
+            OpenUserRegistry()->SetTextDirectory(FolderPart(lastOutput));
+        } catch (const RegistryError& e) {
+            ReportMessage(io, e.reason.empty() ? std::string(e.what())
+                                               : DisplayedMessage(e.what()) + "\r\n" + e.reason);
+            status = kIoFailure;
+        }
     }
-    if (quiet) return tally.Status();
+    if (quiet || json) return status;
     const size_t total = list.extracts.size();
     io.out << total << (total == 1 ? " extract: " : " extracts: ") << tally.valid << " valid, "
            << tally.rejected << " rejected, " << tally.unreadable << " could not be read; " << list.skipped
            << " skipped\n";
-    if (!run.LastInstructions().empty()) io.out << "\n" << WithNewlines(run.LastInstructions(), "\n") << "\n";
-    return tally.Status();
+    if (!lastInstructions.empty()) io.out << "\n" << WithNewlines(lastInstructions, "\n") << "\n";
+    return status;
 }
 
 }  // namespace bq::cli

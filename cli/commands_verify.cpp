@@ -102,6 +102,11 @@ VerifyOptions ReportingTo(ProblemReport& report, const CheckOptions& o) {
     return options;
 }
 
+// Whether the check found the extract valid.
+bool Valid(const ProblemReport& report, const CheckOptions& o) {
+    return !report.HasFault() && report.Errors() == 0 && !(o.strict && report.Warnings() != 0);
+}
+
 // The check's report: the JSON document, or the problems on stderr and a
 // valid extract's line on stdout.
 void WriteOutcome(ProblemReport& report, const VerificationSession& session, const CheckOptions& o,
@@ -124,6 +129,9 @@ void WriteOutcome(ProblemReport& report, const VerificationSession& session, con
 
 int RunMerge(const Arguments& args, Streams& io) {
     if (const auto batch = ExtractsOfBatch(args)) return RunBatch(*batch, args, io, Batch::Merge);
+    // One extract's JSON is a night run's line.
+    if (args.Has(option::kJson) && !args.operands.empty() && args.operands[0] != "-")
+        return RunBatch({{{args.operands[0], ""}}, 0}, args, io, Batch::Merge);
     const CheckOptions o = ExtractOptions(args);
     // The output goes next to the extract, and standard input has no folder.
     if (o.extract == "-")
@@ -159,13 +167,10 @@ int RunMerge(const Arguments& args, Streams& io) {
     return kOk;
 }
 
-int RunCheck(const Arguments& args, Streams& io) {
-    if (const auto batch = ExtractsOfBatch(args)) return RunBatch(*batch, args, io, Batch::Check);
-    const CheckOptions o = ExtractOptions(args);
-    ProblemReport report(o.extract == "-" ? std::string(kStandardInput) : o.extract,
-                         o.maxProblems.value_or(o.json ? 0 : kShownProblems),
-                         o.json ? ReportFormat::Json : ReportFormat::Text);
-    VerificationSession session;
+namespace {
+
+// The check of the extract `o` names, reported into `report` as `o` asks; the exit status.
+int CheckInto(ProblemReport& report, VerificationSession& session, const CheckOptions& o, Streams& io) {
     int status = kOk;
     try {
         if (o.extract == "-") {
@@ -186,10 +191,34 @@ int RunCheck(const Arguments& args, Streams& io) {
         if (!o.all && !o.json) throw;
         report.SetFault({e.code, e.line, e.what(), e.text, e.hint});
     }
-    const bool valid = !report.HasFault() && report.Errors() == 0 && !(o.strict && report.Warnings() != 0);
-    if (status == kOk && !valid) status = kRejected;
+    if (status == kOk && !Valid(report, o)) status = kRejected;
     report.SetOutcome(session.FormName(), report.HasFault() ? 0 : session.OutputRowCount());
-    WriteOutcome(report, session, o, valid, io);
+    return status;
+}
+
+}  // namespace
+
+CheckedExtract CheckForJson(const std::string& extract, const Arguments& args, Streams& io) {
+    CheckOptions o = ExtractOptions(args);
+    o.extract = extract;
+    o.json = o.quiet = true;
+    o.all = false;
+    CheckedExtract checked{std::make_unique<ProblemReport>(extract, 0, ReportFormat::Json)};
+    VerificationSession session;
+    checked.status = CheckInto(*checked.report, session, o, io);
+    checked.valid = Valid(*checked.report, o);
+    return checked;
+}
+
+int RunCheck(const Arguments& args, Streams& io) {
+    if (const auto batch = ExtractsOfBatch(args)) return RunBatch(*batch, args, io, Batch::Check);
+    const CheckOptions o = ExtractOptions(args);
+    ProblemReport report(o.extract == "-" ? std::string(kStandardInput) : o.extract,
+                         o.maxProblems.value_or(o.json ? 0 : kShownProblems),
+                         o.json ? ReportFormat::Json : ReportFormat::Text);
+    VerificationSession session;
+    const int status = CheckInto(report, session, o, io);
+    WriteOutcome(report, session, o, Valid(report, o), io);
     return status;
 }
 

@@ -135,7 +135,7 @@ void ProblemReport::WriteSummary(std::ostream& out) const {
     for (const auto& [code, count] : perCode_) out << "  " << code << ": " << count << "\n";
 }
 
-void ProblemReport::WriteJson(std::ostream& out, bool valid) {
+void ProblemReport::WriteJson(std::ostream& out, bool valid, const std::function<void(JsonWriter&)>& more) {
     JsonWriter json(out);
     json.BeginObject();
     json.Member("schema", size_t{1});
@@ -171,6 +171,7 @@ void ProblemReport::WriteJson(std::ostream& out, bool valid) {
     if (fault_) json.Member(fault_->code, size_t{1});
     for (const auto& [code, count] : perCode_) json.Member(code, count);
     json.EndObject();
+    if (more) more(json);
     json.EndObject();
     out << "\n";
 }

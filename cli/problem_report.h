@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +17,8 @@
 #include "verify/verification_session.h"
 
 namespace bq::cli {
+
+class JsonWriter;
 
 // A failure that ends the check before or instead of the values: the
 // layout of the extract, or a file that cannot be read.
@@ -70,8 +73,9 @@ class ProblemReport {
     void WriteFault(std::ostream& out) const;
     // The counts of errors and warnings, and per code.
     void WriteSummary(std::ostream& out) const;
-    // The whole report as one JSON document, `valid` as given.
-    void WriteJson(std::ostream& out, bool valid);
+    // The whole report as one JSON document, `valid` as given; `more` adds
+    // members at its end.
+    void WriteJson(std::ostream& out, bool valid, const std::function<void(JsonWriter&)>& more = {});
 
   private:
     void Render(const ValueProblem& problem);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -146,9 +148,10 @@ TEST(Cli, HelpGoesToStdoutWhenAskedForAndToStderrWithoutACommand) {
         "  bqdm types\n"
         "  bqdm template FORM --fields LIST [--csv] [-o FILE] [--force]\n"
         "  bqdm extract FORM --from DATA.csv [-o EXTRACT] [--force] [--delimiter C] [--encoding E] [--json]\n"
-        "  bqdm check EXTRACT... | - [--all] [--json] [--strict] [--max-problems N] [--quiet] [--recursive]\n"
-        "  bqdm merge EXTRACT... [--strict] [--max-problems N] [--quiet] [--recursive] [--output-dir DIR] "
-        "[--no-registry]\n"
+        "  bqdm check EXTRACT... | - [--all] [--json] [--strict] [--max-problems N] [--quiet] [--recursive] "
+        "[-j N]\n"
+        "  bqdm merge EXTRACT... [--strict] [--max-problems N] [--quiet] [--recursive] [-j N] [--json] "
+        "[--output-dir DIR] [--no-registry]\n"
         "  bqdm preview EXTRACT [--records N]\n"
         "  bqdm help [COMMAND] | --help | --version\n\n"
         "Commands:\n"
@@ -177,8 +180,8 @@ TEST(Cli, HelpGoesToStdoutWhenAskedForAndToStderrWithoutACommand) {
     EXPECT_EQ(none.err, help);
     EXPECT_EQ(none.out, "");
     const std::string mergeHelp =
-        "Usage: bqdm merge EXTRACT... [--strict] [--max-problems N] [--quiet] [--recursive] [--output-dir "
-        "DIR] [--no-registry]\n"
+        "Usage: bqdm merge EXTRACT... [--strict] [--max-problems N] [--quiet] [--recursive] [-j N] [--json] "
+        "[--output-dir DIR] [--no-registry]\n"
         "\n"
         "verify an extract and write its merge output.\n"
         "Verifies EXTRACT, writes the merge output next to it (2018DM_ + its\n"
@@ -193,6 +196,10 @@ TEST(Cli, HelpGoesToStdoutWhenAskedForAndToStderrWithoutACommand) {
         "                        then how many more and the counts per field\n"
         "  -q, --quiet           print nothing but problems: no progress bar, no instructions\n"
         "      --recursive       with a folder: its subfolders' extracts too\n"
+        "  -j, --jobs N          with several extracts: do N at a time (one per core unless\n"
+        "                        given); what is printed is the same whatever N\n"
+        "      --json            a JSON document a line on stdout, one per extract, as check --json\n"
+        "                        writes it, with \"output\" and \"textDirectory\"\n"
         "      --output-dir DIR  write the outputs into DIR under the same names, and record DIR\n"
         "                        as TextDirectory\n"
         "      --no-registry     write the outputs without recording TextDirectory\n"
@@ -396,6 +403,13 @@ class Merge : public BqdmFolder {};
 class Check : public BqdmFolder {};
 class Batch : public BqdmFolder {};
 
+// `text` as JSON spells it: a Windows path's backslashes doubled.
+std::string Json(std::string text) {
+    for (size_t at = text.find('\\'); at != std::string::npos; at = text.find('\\', at + 2))
+        text.insert(at, 1, '\\');
+    return text;
+}
+
 // A night run over a folder: each extract on its own, a line each in name
 // order, hidden files and earlier outputs skipped, the worst status.
 TEST_F(Batch, AFolderIsItsExtractsEachOnItsOwn) {
@@ -461,6 +475,42 @@ TEST_F(Batch, OutputsGoIntoTheOutputFolderAndNoneIsReplacedInTheRun) {
     EXPECT_EQ(missing.status, 3);
     EXPECT_EQ(missing.err,
               "Cannot open file \"" + (dir / "nowhere").string() + sep + "\". No such file or directory.\n");
+}
+
+// With --json a night run is JSON Lines: per extract the object check
+// --json writes for it alone, merge's with its output; whatever the jobs,
+// the same lines in argument order.
+TEST_F(Batch, JsonLinesComeInArgumentOrderWhateverTheJobs) {
+    fs::create_directories(dir / "in");
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "in/x" + std::to_string(10 + i) + ".txt";
+        Write(name, i % 3 == 0   ? test::k1098EHead + "B\r\nbad\r\n1\r\n{END DATA}\r\n"
+                    : i % 3 == 1 ? std::string("NOT A FORM\r\n")
+                                 : kExtract);
+        names.push_back((dir / name).string());
+    }
+    const std::string in = (dir / "in").string();
+    const BqdmResult one = Bqdm({"check", in, "--json", "-j", "1"});
+    EXPECT_EQ(one.status, 1);
+    EXPECT_EQ(one.err, "");
+    EXPECT_EQ(Bqdm({"check", in, "--json", "--jobs", "4"}).out, one.out);
+    std::string lines;
+    for (const std::string& name : names) lines += Bqdm({"check", name, "--json"}).out;
+    EXPECT_EQ(one.out, lines);
+
+    const BqdmResult merge = Bqdm({"merge", in, "--json", "-j", "3"});
+    EXPECT_EQ(merge.status, 1);
+    EXPECT_EQ(std::count(merge.out.begin(), merge.out.end(), '\n'), 12);
+    const std::string sep(1, fs::path::preferred_separator);
+    EXPECT_NE(merge.out.find("\"counts\":{},\"output\":\"" + Json(in + sep + "2018DM_x12.txt") +
+                             "\",\"textDirectory\":\"" + Json(in + sep) + "\"}\n"),
+              std::string::npos);
+    EXPECT_NE(merge.out.find("\"output\":null,\"textDirectory\":null}\n"), std::string::npos);
+    EXPECT_EQ(Read(dir / "config" / "BRISQUILL" / "HKCU.reg"),
+              "REGEDIT4\n\n[HKEY_CURRENT_USER\\BRISQUILL\\Import\\BQ2018]\n\"TextDirectory\"=\"" + in + sep +
+                  "\"\n");
+    EXPECT_EQ(Bqdm({"check", in, "-j", "0"}).err, "bqdm check: --jobs needs a number from 1, not '0'\n");
 }
 
 // A pattern that names no file is expanded by bqdm, as cmd.exe never does;
