@@ -13,17 +13,18 @@ constexpr Option kFieldsOptions[] = {
 constexpr Option kTemplateOptions[] = {
     {option::kFields, 0, "LIST", "the ticked fields: comma-separated indexes (from 0) or 'all'"},
     {option::kOutput, 'o', "FILE",
-     "write the template to FILE, every line followed by CR LF,\n"
-     "replacing FILE atomically"},
+     "write the template to FILE (- for stdout), every line followed\n"
+     "by CR LF; an existing FILE is replaced only with --force"},
     {option::kCsv, 0, "",
      "the first row of a spreadsheet instead: the captions of the\n"
-     "fields, comma-separated; -o FILE is replaced only with --force"},
-    {option::kForce, 0, "", "with --csv: replace FILE if it exists"},
+     "fields, comma-separated"},
+    {option::kForce, 0, "", "replace FILE if it exists, atomically"},
 };
 
 constexpr Option kExtractOptions[] = {
-    {option::kFrom, 0, "DATA.csv", "the spreadsheet's CSV; its first row names the columns"},
-    {option::kOutput, 'o', "EXTRACT", "the extract to write (DATA.txt beside the CSV otherwise)"},
+    {option::kFrom, 0, "DATA.csv", "the spreadsheet's CSV (- for stdin); its first row names the columns"},
+    {option::kOutput, 'o', "EXTRACT",
+     "the extract to write (- for stdout; DATA.txt beside the CSV otherwise)"},
     {option::kForce, 0, "", "replace EXTRACT if it exists"},
     {option::kDelimiter, 0, "C", "',', ';' or 'tab'; told from the first row otherwise"},
     {option::kEncoding, 0, "E", "utf-8 or windows-1252; told from the bytes otherwise"},

@@ -42,6 +42,9 @@ inline constexpr std::string_view kJobs = "jobs";
 inline constexpr std::string_view kAll = "all";
 }  // namespace option
 
+// How what is read from standard input is named in messages.
+inline constexpr std::string_view kStandardInput = "(standard input)";
+
 struct Streams {
     std::istream& in;
     std::ostream& out;
@@ -127,8 +130,13 @@ Registry& NoRegistry();
 // each, a summary, and the worst status (3 unreadable, 1 rejected, 0).
 int RunBatch(const ExtractList& list, const Arguments& args, Streams& io, Batch batch);
 
+// Writes `bytes` to the file `output` atomically, replacing a file only
+// when `force` is set: Failure "Cannot create file ... It exists; --force
+// replaces it" otherwise.
+void SaveFile(const std::string& output, std::string_view bytes, bool force);
+
 // Writes the CSV header row of the ticked fields of `formIndex` to `output`
-// (stdout when empty), replacing a file only when `force` is set.
+// (stdout when empty or "-"), replacing a file only when `force` is set.
 int SaveCsvTemplate(int formIndex, const std::vector<bool>& ticks, const std::string& output, bool force,
                     Streams& io);
 

@@ -26,6 +26,7 @@ namespace {
 
 struct ExtractArgs {
     std::string form, csv, output;
+    std::string source;  // how the CSV is named in messages
     bool force = false, json = false;
     CsvOptions options;
 };
@@ -63,11 +64,18 @@ ExtractArgs ParseArgs(const Arguments& args) {
     a.json = args.Has(option::kJson);
     if (a.form.empty()) throw UsageError("which form? (see bqdm forms)");
     if (a.csv.empty()) throw UsageError("which spreadsheet? give --from DATA.csv");
+    if (a.csv == "-" && a.output.empty())
+        throw UsageError("an extract from standard input needs a name: give -o EXTRACT (- for stdout)");
+    if (a.json && a.output == "-") throw UsageError("--json and -o - would both write to stdout");
     if (a.output.empty()) a.output = ExtractNameFor(a.csv);
+    a.source = a.csv == "-" ? std::string(kStandardInput) : a.csv;
     return a;
 }
 
 constexpr std::string_view kExists = "It exists; --force replaces it";
+
+// How the extract written to standard output is named in messages.
+constexpr std::string_view kStandardOutput = "(standard output)";
 
 // Refuses to replace a file unless told to, before any work is done; never the file being read.
 void ExpectWritable(const std::string& output, bool force, const std::string& input) {
@@ -94,8 +102,14 @@ void Publish(const std::string& output, std::string_view bytes, bool force) {
 // pipe) it is also copied aside and verified from the copy.
 class ExtractOutput {
   public:
-    ExtractOutput(const std::string& path, const WriteOptions& options) : path_(path), file_(path, options) {
+    // To the file `path`.
+    ExtractOutput(const std::string& path, const WriteOptions& options)
+        : path_(path), file_(std::make_unique<OutputFile>(path, options)) {
         if (EntryExists(path) && !RegularFileExists(path)) copy_ = std::make_unique<SpoolFile>();
+        pending_.reserve(kPiece);
+    }
+    // To standard output.
+    explicit ExtractOutput(std::ostream& out) : out_(&out), copy_(std::make_unique<SpoolFile>()) {
         pending_.reserve(kPiece);
     }
 
@@ -106,8 +120,12 @@ class ExtractOutput {
 
     void Commit() {
         Flush();
+        if (out_) {
+            out_->flush();
+            return;
+        }
         try {
-            file_.Commit();
+            file_->Commit();
         } catch (const FileExists&) {
             throw CannotCreateFile(path_, kExists);
         }
@@ -115,7 +133,7 @@ class ExtractOutput {
 
     // Gives `session` the extract written, named by its absolute path.
     void LoadInto(VerificationSession& session) {
-        session.SetExtractFile(AbsolutePath(path_));
+        session.SetExtractFile(out_ ? std::string(kStandardOutput) : AbsolutePath(path_));
         if (copy_)
             session.LoadExtractFile(copy_->Read(session.ExtractFile()));
         else
@@ -126,13 +144,17 @@ class ExtractOutput {
     static constexpr size_t kPiece = size_t{1} << 20;
 
     void Flush() {
-        file_.Write(pending_);
+        if (out_)
+            out_->write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+        else
+            file_->Write(pending_);
         if (copy_) copy_->Append(pending_);
         pending_.clear();
     }
 
     std::string path_;
-    OutputFile file_;
+    std::unique_ptr<OutputFile> file_;
+    std::ostream* out_ = nullptr;
     std::unique_ptr<SpoolFile> copy_;
     std::string pending_;
 };
@@ -188,7 +210,7 @@ class Report {
     void Add(const Finding& f) {
         if (f.rejected) ++rejected_;
         if (!a_.json)
-            io_.err << FindingLine(a_.csv, f) << "\n";
+            io_.err << FindingLine(a_.source, f) << "\n";
         else
             (f.rejected ? errors_ : warnings_).Add(FindingObject(f, extract_));
     }
@@ -207,7 +229,7 @@ class Report {
     void WriteJson(int form, Written written, size_t records) {
         JsonWriter json(io_.out);
         json.BeginObject();
-        json.Member("csv", a_.csv);
+        json.Member("csv", a_.source);
         json.Member("extract", a_.output);
         json.Member("form", FormNames[static_cast<size_t>(form)]);
         json.Member("written", written == Written::Yes);
@@ -230,11 +252,13 @@ class Report {
     void WriteText(int form, size_t records) {
         if (!fatal_.empty()) ReportMessage(io_, fatal_);
         if (rejected_ != 0)
-            io_.err << rejected_ << (rejected_ == 1 ? " bad value" : " bad values") << " in " << a_.csv
+            io_.err << rejected_ << (rejected_ == 1 ? " bad value" : " bad values") << " in " << a_.source
                     << "\n";
-        io_.out << FormNames[static_cast<size_t>(form)] << ": " << records
-                << (records == 1 ? " record" : " records") << " written to " << a_.output
-                << (Valid() ? ", valid" : "") << "\n";
+        // With the extract on stdout, what is told of it goes to stderr.
+        std::ostream& out = a_.output == "-" ? io_.err : io_.out;
+        out << FormNames[static_cast<size_t>(form)] << ": " << records
+            << (records == 1 ? " record" : " records") << " written to "
+            << (a_.output == "-" ? "stdout" : a_.output) << (Valid() ? ", valid" : "") << "\n";
     }
 
     const ExtractArgs& a_;
@@ -271,13 +295,28 @@ int RunExtract(const Arguments& args, Streams& io) {
     std::unique_ptr<InputFile> csv;
     std::unique_ptr<ExtractOutput> output;
     AsIoFailure([&] {
-        ExpectWritable(a.output, a.force, a.csv);
-        folder = std::make_unique<Folder>(a.csv);
-        csv = std::make_unique<InputFile>(a.csv, folder.get());
-        // The extract holds what the CSV holds, so it is never more open.
         WriteOptions options;
-        options.newFileMode = FileMode(*folder, a.csv);
         options.existing = a.force ? Existing::Replace : Existing::Keep;
+        if (a.csv == "-") {
+            csv = InputFile::Spooled(
+                [&io](char* out, size_t size) {
+                    io.in.read(out, static_cast<std::streamsize>(size));
+                    return static_cast<size_t>(io.in.gcount());
+                },
+                std::string(kStandardInput));
+            if (io.in.bad()) throw Error("bqdm: standard input could not be read");
+        } else {
+            if (a.output != "-") ExpectWritable(a.output, a.force, a.csv);
+            folder = std::make_unique<Folder>(a.csv);
+            csv = std::make_unique<InputFile>(a.csv, folder.get());
+            // The extract holds what the CSV holds, so it is never more open.
+            options.newFileMode = FileMode(*folder, a.csv);
+        }
+        if (a.output == "-") {
+            output = std::make_unique<ExtractOutput>(io.out);
+            return;
+        }
+        if (a.csv == "-") ExpectWritable(a.output, a.force, "");
         output = std::make_unique<ExtractOutput>(a.output, options);
     });
     Report report(a, io);
@@ -291,7 +330,7 @@ int RunExtract(const Arguments& args, Streams& io) {
         .bytes = [&output](std::string_view bytes) { AsIoFailure([&] { output->Write(bytes); }); },
         .skipped = [&skipped](size_t row) { AsIoFailure([&] { skipped.Add(row); }); }};
     try {
-        extract = ExtractFromCsv(read, form, a.csv, a.options, sinks);
+        extract = ExtractFromCsv(read, form, a.source, a.options, sinks);
     } catch (const Failure&) {
         throw;
     } catch (const Error& e) {
@@ -307,17 +346,21 @@ int RunExtract(const Arguments& args, Streams& io) {
     return report.Valid() ? kOk : kRejected;
 }
 
+void SaveFile(const std::string& output, std::string_view bytes, bool force) {
+    AsIoFailure([&] {
+        ExpectWritable(output, force, "");
+        Publish(output, bytes, force);
+    });
+}
+
 int SaveCsvTemplate(int formIndex, const std::vector<bool>& ticks, const std::string& output, bool force,
                     Streams& io) {
     const std::string row = CsvHeaderRow(formIndex, ticks);
-    if (output.empty()) {
+    if (output.empty() || output == "-") {
         io.out << row.substr(0, row.size() - 2) << "\n";
         return kOk;
     }
-    AsIoFailure([&] {
-        ExpectWritable(output, force, "");
-        Publish(output, row, force);
-    });
+    SaveFile(output, row, force);
     return kOk;
 }
 

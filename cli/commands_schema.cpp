@@ -94,7 +94,6 @@ int RunTemplate(const Arguments& args, Streams& io) {
     const std::optional<std::string> output = args.Value(option::kOutput);
     const bool force = args.Has(option::kForce);
     if (args.Has(option::kCsv)) return SaveCsvTemplate(index, ticks, output.value_or(""), force, io);
-    if (force) throw UsageError("--force goes with --csv; a template file is always replaced");
     std::vector<std::string> captions;
     captions.reserve(fields.size());
     for (const FieldDescriptor& d : fields) captions.emplace_back(CaptionOf(d));
@@ -105,7 +104,7 @@ int RunTemplate(const Arguments& args, Streams& io) {
         for (const std::string& line : lines) io.out << line << "\n";
         return 0;
     }
-    AsIoFailure([&] { SaveTemplate(*output, lines); });
+    SaveFile(*output, TemplateFileBytes(lines), force);
     return 0;
 }
 

@@ -19,9 +19,6 @@
 namespace bq::cli {
 namespace {
 
-// How the extract read from standard input is named in messages.
-constexpr std::string_view kStandardInput = "(standard input)";
-
 struct CheckOptions {
     std::string extract;  // "-" for standard input
     bool all = false;

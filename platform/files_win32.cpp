@@ -123,18 +123,25 @@ class PendingFiles {
         static PendingFiles* const pending = new PendingFiles;
         return *pending;
     }
-    void Add(const std::string& name) {
+    // `name` is being written through `*file`, a handle that RemoveAll
+    // closes (and sets to INVALID_HANDLE_VALUE): a temporary marked to go
+    // with its handle goes only then.
+    void Add(const std::string& name, HANDLE* file) {
         const std::lock_guard<std::mutex> hold(lock_);
-        names_.push_back(name);
+        files_.push_back({name, file});
     }
     void Remove(const std::string& name) {
         const std::lock_guard<std::mutex> hold(lock_);
-        const auto at = std::find(names_.begin(), names_.end(), name);
-        if (at != names_.end()) names_.erase(at);
+        const auto at =
+            std::find_if(files_.begin(), files_.end(), [&name](const Pending& p) { return p.name == name; });
+        if (at != files_.end()) files_.erase(at);
     }
     void RemoveAll() {
         const std::lock_guard<std::mutex> hold(lock_);
-        for (const std::string& name : names_) DeleteFileA(name.c_str());
+        for (const Pending& p : files_) {
+            if (*p.file != INVALID_HANDLE_VALUE) CloseHandle(std::exchange(*p.file, INVALID_HANDLE_VALUE));
+            DeleteFileA(p.name.c_str());
+        }
     }
 
   private:
@@ -146,8 +153,12 @@ class PendingFiles {
         return FALSE;  // the next handler ends the process as the event asks
     }
 
+    struct Pending {
+        std::string name;
+        HANDLE* file;
+    };
     std::mutex lock_;
-    std::vector<std::string> names_;
+    std::vector<Pending> files_;
 };
 
 }  // namespace
@@ -318,7 +329,7 @@ OutputFile::OutputFile(const std::string& path, const WriteOptions& options)
         // Registered before it exists, so that no moment is left in which it
         // could be stranded; nobody else can have a file of that name.
         s.temporary = TemporaryNameFor(s.target);
-        PendingFiles::Instance().Add(s.temporary);
+        PendingFiles::Instance().Add(s.temporary, &s.file);
         s.file = CreateFileA(s.temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         const DWORD error = GetLastError();
@@ -336,10 +347,10 @@ OutputFile::OutputFile(const std::string& path, const WriteOptions& options)
 
 OutputFile::~OutputFile() {
     State& s = *state_;
+    // Taken off the list first, so that nothing else closes the handle meanwhile.
+    if (!s.temporary.empty()) PendingFiles::Instance().Remove(s.temporary);
     if (s.file != INVALID_HANDLE_VALUE) CloseHandle(s.file);
-    if (s.temporary.empty()) return;
-    if (!s.committed) DeleteFileA(s.temporary.c_str());
-    PendingFiles::Instance().Remove(s.temporary);
+    if (!s.temporary.empty() && !s.committed) DeleteFileA(s.temporary.c_str());
 }
 
 void OutputFile::Write(std::string_view bytes) {

@@ -187,6 +187,29 @@ TEST_F(Extract, NothingIsReplacedWithoutForce) {
     EXPECT_EQ(Read(csv), "City,Zip code\r\n");
 }
 
+// "-" is standard input for --from and standard output for -o; what is
+// told of an extract written to stdout goes to stderr.
+TEST_F(Extract, DashIsStandardInputAndOutput) {
+    const std::string csv = "Name line 1,Taxpayer id\r\nA,1\r\n";
+    const std::string extract =
+        "FORM 1099-MISC\r\nKEY 0401000000000010000000000000000000000000000\r\n{BEGIN DATA}\r\nA\r\n1\r\n"
+        "{END DATA}\r\n";
+    const BqdmResult piped = Bqdm({"extract", "1099-misc", "--from", "-", "-o", "-"}, csv);
+    EXPECT_EQ(piped.status, 1);
+    EXPECT_EQ(piped.out, extract);
+    EXPECT_EQ(piped.err,
+              "(standard input):2:2 \"Taxpayer id\": maps to an invalid TIN \"1\" [invalid-tin]\n"
+              "    expected TAXPAYER ID NUMBER - Enter as 9 digits, XX-XXXXXX, or XXX-XX-XXXX\n"
+              "1 bad value in (standard input)\n1099-MISC: 1 record written to stdout\n");
+    const BqdmResult named = Bqdm({"extract", "1099-misc", "--from", "-", "-o", Txt()}, csv);
+    EXPECT_EQ(named.out, "1099-MISC: 1 record written to " + Txt() + "\n");
+    EXPECT_EQ(Read(Txt()), extract);
+    EXPECT_EQ(Bqdm({"extract", "1099-misc", "--from", "-"}, csv).err,
+              "bqdm extract: an extract from standard input needs a name: give -o EXTRACT (- for stdout)\n");
+    EXPECT_EQ(Bqdm({"extract", "1099-misc", "--from", Csv(csv), "-o", "-", "--json"}).err,
+              "bqdm extract: --json and -o - would both write to stdout\n");
+}
+
 TEST_F(Extract, AMissingCsvIsAFileFailure) {
     const std::string csv = (dir / "none.csv").string();
     const BqdmResult r = Bqdm({"extract", "W-2", "--from", csv});
@@ -219,8 +242,6 @@ TEST(ExtractUsage, WrongArgumentsExitWithTwo) {
          "bqdm extract: --delimiter takes one character, such as ';', or 'tab'\n"},
         {{"extract", "W-2", "--from", "d.csv", "--encoding", "latin1"},
          "bqdm extract: --encoding takes utf-8 or windows-1252\n"},
-        {{"template", "W-2", "--fields", "0", "--force"},
-         "bqdm template: --force goes with --csv; a template file is always replaced\n"},
     };
     for (const auto& c : cases) {
         const BqdmResult r = Bqdm(c.args);

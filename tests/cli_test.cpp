@@ -227,11 +227,11 @@ TEST(Cli, HelpGoesToStdoutWhenAskedForAndToStderrWithoutACommand) {
               "\n"
               "Options:\n"
               "      --fields LIST  the ticked fields: comma-separated indexes (from 0) or 'all'\n"
-              "  -o, --output FILE  write the template to FILE, every line followed by CR LF,\n"
-              "                     replacing FILE atomically\n"
+              "  -o, --output FILE  write the template to FILE (- for stdout), every line followed\n"
+              "                     by CR LF; an existing FILE is replaced only with --force\n"
               "      --csv          the first row of a spreadsheet instead: the captions of the\n"
-              "                     fields, comma-separated; -o FILE is replaced only with --force\n"
-              "      --force        with --csv: replace FILE if it exists\n"
+              "                     fields, comma-separated\n"
+              "      --force        replace FILE if it exists, atomically\n"
               "  -h, --help         show this help\n"
               "\n"
               "Examples:\n"
@@ -390,6 +390,11 @@ TEST_F(Template, SavedWithCrLfLines) {
     const BqdmResult r = Bqdm({"template", "1098-e", "--fields", "0,11,14", "-o", out});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
+    // Saved again, it is replaced only when told to.
+    const BqdmResult again = Bqdm({"template", "1098-e", "--fields", "0", "-o", out});
+    EXPECT_EQ(again.status, 3);
+    EXPECT_EQ(again.err, "Cannot create file \"" + out + "\". It exists; --force replaces it.\n");
+    EXPECT_EQ(Bqdm({"template", "1098-e", "--fields", "0,11,14", "-o", out, "--force"}).status, 0);
     std::vector<bool> ticks(CaptionsOf(11).size(), false);
     ticks[0] = ticks[11] = ticks[14] = true;
     EXPECT_EQ(Read(out),
@@ -780,10 +785,14 @@ TEST_F(Check, ReadsTheExtractFromStandardInput) {
 // FIFOs and devices are POSIX things.
 TEST_F(Template, OutputNeverReplacesASpecialFile) {
     const std::string tmpl = Bqdm({"template", "1098-e", "--fields", "0"}).out;
-    // A link to a regular file is replaced at its target.
+    // A link to a regular file is replaced at its target, when told to.
     Write("target.txt", "old");
     fs::create_symlink(dir / "target.txt", dir / "link.txt");
-    EXPECT_EQ(Bqdm({"template", "1098-e", "--fields", "0", "-o", (dir / "link.txt").string()}).status, 0);
+    EXPECT_EQ(Bqdm({"template", "1098-e", "--fields", "0", "-o", (dir / "link.txt").string()}).status, 3);
+    EXPECT_EQ(Read(dir / "target.txt"), "old");
+    EXPECT_EQ(
+        Bqdm({"template", "1098-e", "--fields", "0", "-o", (dir / "link.txt").string(), "--force"}).status,
+        0);
     EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
     EXPECT_EQ(Read(dir / "target.txt").size(), tmpl.size() + 38);  // every line ends in CR LF
     // A device is written into, never replaced, also through a link.

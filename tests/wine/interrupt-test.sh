@@ -42,7 +42,8 @@ for signal in INT KILL; do
         [ -z "$temporary" ] && kill -0 "$merge" 2>/dev/null || break
         sleep 0.01
     done
-    program="$(pgrep -f "bqdm.exe merge Z:.*interrupt-$2-$$" | head -n 1)"
+    # The newest match is bqdm.exe itself, not the timeout that started it.
+    program="$(pgrep -n -f "bqdm.exe merge Z:.*interrupt-$2-$$")"
     if [ -z "$temporary" ] || [ -z "$program" ]; then
         fail "SIG$signal: the merge ended before it could be stopped (temporary file: '$temporary')"
         continue
