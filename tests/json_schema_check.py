@@ -1,0 +1,35 @@
+#!/usr/bin/env python3
+"""Checks a JSON document that bqdm wrote against the JSON Schema of its documents.
+
+    json_schema_check.py SCHEMA COMMAND DOCUMENT
+
+COMMAND names the document's definition in the schema's $defs (fields, check,
+extract). Prints nothing and exits 0 when the document matches; otherwise
+prints the validator's message and exits 1.
+"""
+import json
+import sys
+
+import jsonschema
+
+
+def main():
+    schema_file, command, document_file = sys.argv[1:]
+    with open(schema_file, encoding="utf-8") as f:
+        schema = json.load(f)
+    jsonschema.Draft202012Validator.check_schema(schema)
+    # The whole schema with its root pointing at the one document.
+    schema.pop("oneOf")
+    schema["$ref"] = "#/$defs/" + command
+    with open(document_file, encoding="ascii") as f:
+        document = json.load(f)
+    error = jsonschema.exceptions.best_match(jsonschema.Draft202012Validator(schema).iter_errors(document))
+    if error is None:
+        return 0
+    where = "".join("/" + str(p) for p in error.absolute_path) or "/"
+    print(f"{command} --json at {where}: {error.message}")
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
