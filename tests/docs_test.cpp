@@ -128,11 +128,12 @@ TEST(Completion, ScriptsAreWhatBqdmCompletionPrintsAndNameEveryCommandAndOption)
          [](const cli::Option& o, bool alias) {
              return alias ? std::string("{-") + o.alias : "--" + std::string(o.name);
          }},
-        {"fish", "bqdm.fish", [](std::string_view n) { return "-a " + std::string(n) + " -d"; },
+        {"fish", "bqdm.fish", [](std::string_view n) { return std::string("-a ").append(n).append(" -d"); },
          [](const cli::Option& o, bool alias) {
              return alias ? std::string(" -s ") + o.alias : " -l " + std::string(o.name);
          }},
-        {"powershell", "bqdm.ps1", [](std::string_view n) { return "'" + std::string(n) + "' = @{"; },
+        {"powershell", "bqdm.ps1",
+         [](std::string_view n) { return std::string("'").append(n).append("' = @{"); },
          [](const cli::Option& o, bool alias) {
              return alias ? std::string("'-") + o.alias + "'" : "'--" + std::string(o.name) + "'";
          }},
