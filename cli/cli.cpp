@@ -30,24 +30,20 @@ void PrintIndented(std::ostream& out, std::string_view text, std::string_view in
     }
 }
 
-std::string UsageLine(const Command& c) {
-    return "bqdm " + std::string(c.name) + (c.synopsis.empty() ? "" : " ") + std::string(c.synopsis);
-}
-
 void PrintHelp(std::ostream& out) {
-    out << "bqdm - the Brisquill data merge module (reporting year " << kReportingYear
-        << ") without windows\n\n"
-        << "Usage:\n";
+    out << "bqdm - " << Title() << "\n\nUsage:\n";
     for (const Command& c : Commands()) out << "  " << UsageLine(c) << "\n";
-    out << "  bqdm help [COMMAND] | --help | --version\n\nCommands:\n";
+    out << "  " << UsageLine(HelpCommand()) << " | --help | --version\n\nCommands:\n";
+    size_t width = 0;
+    for (const Command& c : Commands()) width = std::max(width, c.name.size());
     for (const Command& c : Commands())
-        out << "  " << c.name << std::string(10 - c.name.size(), ' ') << c.summary << "\n";
-    out << "\nExamples:\n"
-        << "  bqdm fields 1099-MISC\n"
-        << "  bqdm template W-2 --fields 0,3,5 -o \"FORM W-2 TEMPLATE.txt\"\n"
-        << "  bqdm check EXTRACT.txt\n"
-        << "\nbqdm help COMMAND (or bqdm COMMAND --help) describes a command.\n"
-        << "Exit status: 0 done, 1 extract rejected, 2 usage error, 3 file or registry failure.\n";
+        out << "  " << c.name << std::string(width + 2 - c.name.size(), ' ') << c.summary << "\n";
+    out << "\nExamples:\n";
+    PrintIndented(out, OverviewExamples(), "  ");
+    out << "\nbqdm help COMMAND (or bqdm COMMAND --help) describes a command.\nExit status:";
+    for (const ExitStatusText& s : ExitStatuses())
+        out << (s.status == kOk ? " " : ", ") << s.status << " " << s.brief;
+    out << ".\n";
 }
 
 // "-o, --output FILE" or "    --all": an option as its help lists it.
@@ -60,8 +56,7 @@ std::string OptionLabel(const Option& o) {
 
 void PrintCommandHelp(const Command& c, std::ostream& out) {
     out << "Usage: " << UsageLine(c) << "\n\n" << c.summary << ".\n" << c.help << "\nOptions:\n";
-    std::vector<Option> options(c.options.begin(), c.options.end());
-    options.push_back(kHelpOption);
+    const std::vector<Option> options = OptionsOf(c);
     size_t width = 0;
     for (const Option& o : options) width = std::max(width, OptionLabel(o).size());
     for (const Option& o : options) {
@@ -87,7 +82,7 @@ int UsageFailure(std::ostream& err, std::string_view command, std::string_view m
 }
 
 int UnknownCommand(std::ostream& err, std::string_view name) {
-    std::vector<std::string_view> names{"help"};
+    std::vector<std::string_view> names{HelpCommand().name};
     for (const Command& c : Commands()) names.push_back(c.name);
     return UsageFailure(
         err, "",
@@ -156,6 +151,10 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     const Command* command = FindCommand(args[0]);
     if (!command) return UnknownCommand(err, args[0]);
     return RunCommand(*command, rest, io);
+}
+
+std::string UsageLine(const Command& c) {
+    return "bqdm " + std::string(c.name) + (c.synopsis.empty() ? "" : " ") + std::string(c.synopsis);
 }
 
 std::unique_ptr<Folder> OutputFolder(const Arguments& args) {

@@ -1,20 +1,25 @@
-// The commands of bqdm with their options and help texts. A new command is
-// one entry here and its Run function.
+// The commands of bqdm with their options and help texts, and its exit
+// statuses. A new command is one entry here and its Run function; bqdm's
+// help, its manual page and its completions are all made from this table.
 #include "cli/commands.h"
+#include "schema/form_catalogue.h"
 
 namespace bq::cli {
 namespace {
 
 constexpr Option kFieldsOptions[] = {
-    {option::kIndex, 0, "N", "a catalogue index from 0 to 36 instead of FORM, the hidden forms too"},
+    {option::kIndex, 0, "N", "a catalogue index from 0 to 36 instead of FORM, the hidden forms too",
+     Completes::FormIndexes},
     {option::kJson, 0, "", "the field list as one JSON document"},
 };
 
 constexpr Option kTemplateOptions[] = {
-    {option::kFields, 0, "LIST", "the ticked fields: comma-separated indexes (from 0) or 'all'"},
+    {option::kFields, 0, "LIST", "the ticked fields: comma-separated indexes (from 0) or 'all'",
+     Completes::Words, "all"},
     {option::kOutput, 'o', "FILE",
      "write the template to FILE (- for stdout), every line followed\n"
-     "by CR LF; an existing FILE is replaced only with --force"},
+     "by CR LF; an existing FILE is replaced only with --force",
+     Completes::Files},
     {option::kCsv, 0, "",
      "the first row of a spreadsheet instead: the captions of the\n"
      "fields, comma-separated"},
@@ -22,12 +27,15 @@ constexpr Option kTemplateOptions[] = {
 };
 
 constexpr Option kExtractOptions[] = {
-    {option::kFrom, 0, "DATA.csv", "the spreadsheet's CSV (- for stdin); its first row names the columns"},
+    {option::kFrom, 0, "DATA.csv", "the spreadsheet's CSV (- for stdin); its first row names the columns",
+     Completes::Files},
     {option::kOutput, 'o', "EXTRACT",
-     "the extract to write (- for stdout; DATA.txt beside the CSV otherwise)"},
+     "the extract to write (- for stdout; DATA.txt beside the CSV otherwise)", Completes::Files},
     {option::kForce, 0, "", "replace EXTRACT if it exists"},
-    {option::kDelimiter, 0, "C", "',', ';' or 'tab'; told from the first row otherwise"},
-    {option::kEncoding, 0, "E", "utf-8 or windows-1252; told from the bytes otherwise"},
+    {option::kDelimiter, 0, "C", "',', ';' or 'tab'; told from the first row otherwise", Completes::Words,
+     ", ; tab"},
+    {option::kEncoding, 0, "E", "utf-8 or windows-1252; told from the bytes otherwise", Completes::Words,
+     "utf-8 windows-1252"},
     {option::kJson, 0, "", "the report as one JSON document on stdout"},
 };
 
@@ -72,7 +80,8 @@ constexpr Option kMergeOptions[] = {
      "writes it, with \"output\" and \"textDirectory\""},
     {option::kOutputDir, 0, "DIR",
      "write the outputs into DIR under the same names, and record DIR\n"
-     "as TextDirectory"},
+     "as TextDirectory",
+     Completes::Files},
     {option::kNoRegistry, 0, "", "write the outputs without recording TextDirectory"},
 };
 
@@ -92,6 +101,7 @@ constexpr Command kCommands[] = {
              "FORM is a form name in any letter case.\n",
      .options = kFieldsOptions,
      .maxOperands = 1,
+     .operands = Completes::Forms,
      .examples = "bqdm fields 1099-MISC\n"
                  "bqdm fields --index 0\n"
                  "bqdm fields w-2 --json\n",
@@ -114,6 +124,7 @@ constexpr Command kCommands[] = {
              "is needed.\n",
      .options = kTemplateOptions,
      .maxOperands = 1,
+     .operands = Completes::Forms,
      .examples = "bqdm template W-2 --fields 0,3,5\n"
                  "bqdm template 1099-MISC --fields=all -o \"FORM 1099-MISC TEMPLATE.txt\"\n"
                  "bqdm template 1099-MISC --fields 0,2,11,18 --csv -o misc.csv\n",
@@ -128,6 +139,7 @@ constexpr Command kCommands[] = {
              "when the extract is valid, 1 when the CSV or a value in it is rejected.\n",
      .options = kExtractOptions,
      .maxOperands = 1,
+     .operands = Completes::Forms,
      .examples = "bqdm extract 1099-MISC --from misc.csv\n"
                  "bqdm extract w-2 --from=w2.csv -o w2.txt --force --json\n",
      .run = RunExtract},
@@ -146,6 +158,7 @@ constexpr Command kCommands[] = {
              "files and 2018DM_ outputs are skipped.\n",
      .options = kCheckOptions,
      .maxOperands = static_cast<size_t>(-1),
+     .operands = Completes::Files,
      .examples = "bqdm check EXTRACT.txt\n"
                  "bqdm check --all --json EXTRACT.txt\n"
                  "producer | bqdm check -\n",
@@ -161,6 +174,7 @@ constexpr Command kCommands[] = {
              "per output written, a summary, then the import instructions once.\n",
      .options = kMergeOptions,
      .maxOperands = static_cast<size_t>(-1),
+     .operands = Completes::Files,
      .examples = "bqdm merge EXTRACT.txt\n"
                  "bqdm merge in/ --quiet --output-dir out/\n"
                  "bqdm merge \"in\\client*.txt\" --no-registry\n"
@@ -174,13 +188,77 @@ constexpr Command kCommands[] = {
              "to the merge output, and any problem with its code.\n",
      .options = kPreviewOptions,
      .maxOperands = 1,
+     .operands = Completes::Files,
      .examples = "bqdm preview w2.txt\n"
                  "bqdm preview w2.txt --records 1\n",
      .run = RunPreview},
+    {.name = "completion",
+     .synopsis = "SHELL",
+     .summary = "print the completion script of a shell",
+     .help = "Prints the script that completes bqdm's commands, options, form names\n"
+             "and files in SHELL: bash, zsh, fish or powershell. Save it where the\n"
+             "shell looks for completions (zsh: as _bqdm in a folder of $fpath), or\n"
+             "load it at each start.\n",
+     .options = {},
+     .maxOperands = 1,
+     .operands = Completes::Shells,
+     .examples = "bqdm completion bash > ~/.local/share/bash-completion/completions/bqdm\n"
+                 "bqdm completion zsh > ~/.zfunc/_bqdm\n"
+                 "bqdm completion fish > ~/.config/fish/completions/bqdm.fish\n"
+                 "bqdm completion powershell | Out-String | Invoke-Expression\n",
+     .run = RunCompletion},
+};
+
+// Not in kCommands: bqdm --help lists it on a line of its own, and
+// bqdm help --help is the overview itself.
+constexpr Command kHelpCommand{.name = "help",
+                               .synopsis = "[COMMAND]",
+                               .summary = "describe a command",
+                               .help =
+                                   "Prints what bqdm COMMAND --help prints; without COMMAND, what\n"
+                                   "bqdm --help prints.\n",
+                               .options = {},
+                               .maxOperands = 1,
+                               .operands = Completes::Commands,
+                               .examples = "bqdm help check\n",
+                               .run = nullptr};
+
+constexpr ExitStatusText kExitStatuses[] = {
+    {kOk, "done", "Done; for check and extract, the extract is valid."},
+    {kRejected, "extract rejected",
+     "The extract, or for extract the CSV or a value in it, was rejected; with\n"
+     "--strict, a warning was found."},
+    {kUsage, "usage error",
+     "Usage error: an unknown command, form, option or field index, a missing\n"
+     "argument or one too many."},
+    {kIoFailure, "file or registry failure",
+     "A file, the registry value or standard output could not be read or\n"
+     "written. Files already written are kept."},
 };
 
 }  // namespace
 
+std::vector<Option> OptionsOf(const Command& command) {
+    std::vector<Option> options(command.options.begin(), command.options.end());
+    options.push_back(kHelpOption);
+    return options;
+}
+
+std::string Title() {
+    return "the Brisquill data merge module (reporting year " + std::string(kReportingYear) +
+           ") without windows";
+}
+
 std::span<const Command> Commands() { return kCommands; }
+
+std::string_view OverviewExamples() {
+    return "bqdm fields 1099-MISC\n"
+           "bqdm template W-2 --fields 0,3,5 -o \"FORM W-2 TEMPLATE.txt\"\n"
+           "bqdm check EXTRACT.txt\n";
+}
+
+const Command& HelpCommand() { return kHelpCommand; }
+
+std::span<const ExitStatusText> ExitStatuses() { return kExitStatuses; }
 
 }  // namespace bq::cli

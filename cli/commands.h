@@ -88,13 +88,40 @@ struct Command {
     std::string_view help;      // what the command does, for COMMAND --help
     std::span<const Option> options;
     size_t maxOperands;
-    std::string_view examples;  // command lines, one a line, for COMMAND --help
+    Completes operands = Completes::Nothing;  // what a shell offers as an operand
+    std::string_view examples;                // command lines, one a line, for COMMAND --help
     int (*run)(const Arguments& args, Streams& io);
     void (*moreHelp)(std::ostream& out) = nullptr;  // a closing section of COMMAND --help, if any
 };
 
+// The options of `command` as its help lists them, --help last.
+std::vector<Option> OptionsOf(const Command& command);
+
+// "bqdm NAME SYNOPSIS": how `command` is used.
+std::string UsageLine(const Command& command);
+
+// What bqdm is, for the first line of its help and its manual page.
+std::string Title();
+
 // Every command, in the order bqdm --help lists them.
 std::span<const Command> Commands();
+
+// The command lines of bqdm --help, one a line.
+std::string_view OverviewExamples();
+
+// bqdm help [COMMAND], which bqdm runs itself (run is null), for the manual
+// page and the completions.
+const Command& HelpCommand();
+
+// What an exit status means: briefly for bqdm --help, in full for the manual page.
+struct ExitStatusText {
+    ExitStatus status;
+    std::string_view brief;
+    std::string_view meaning;  // "\n" starts another line
+};
+
+// Every exit status, from 0.
+std::span<const ExitStatusText> ExitStatuses();
 
 int RunForms(const Arguments& args, Streams& io);
 int RunFields(const Arguments& args, Streams& io);
@@ -104,6 +131,7 @@ int RunCheck(const Arguments& args, Streams& io);
 int RunMerge(const Arguments& args, Streams& io);
 int RunExtract(const Arguments& args, Streams& io);
 int RunPreview(const Arguments& args, Streams& io);
+int RunCompletion(const Arguments& args, Streams& io);
 
 // The extracts check or merge is given when they are several, a folder or
 // a pattern; nullopt for one file (or standard input).

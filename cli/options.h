@@ -12,12 +12,17 @@
 
 namespace bq::cli {
 
+// What a shell's completion offers for an option's value or an operand.
+enum class Completes { Nothing, Files, Forms, FormIndexes, Words, Commands, Shells };
+
 // One option a command takes.
 struct Option {
-    std::string_view name;   // the long name without its dashes: "fields"
-    char alias;              // the one-letter alias ('o' for -o), or 0
-    std::string_view value;  // what its value is called ("LIST"); empty for a flag
-    std::string_view help;   // its line in COMMAND --help; "\n" starts another line
+    std::string_view name;                     // the long name without its dashes: "fields"
+    char alias;                                // the one-letter alias ('o' for -o), or 0
+    std::string_view value;                    // what its value is called ("LIST"); empty for a flag
+    std::string_view help;                     // its line in COMMAND --help; "\n" starts another line
+    Completes completes = Completes::Nothing;  // what a shell offers as its value
+    std::string_view words = {};               // with Completes::Words: the values, blank-separated
 };
 
 // -h and --help, which every command takes.

@@ -264,7 +264,13 @@ unsigned FileMode(const Folder&, const std::string&) { return 0666; }
 
 bool RegularFileExists(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    // A pipe is never opened here, as that would take its one connection.
+    if (path.rfind("\\\\.\\", 0) == 0 || path.rfind("//./", 0) == 0) return false;
+    // A device's name (NUL, CON, a port) has attributes too: only a disk file counts.
+    const Handle file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return file.get() == INVALID_HANDLE_VALUE || GetFileType(file.get()) == FILE_TYPE_DISK;
 }
 
 bool FolderExists(const std::string& path) {

@@ -130,6 +130,9 @@ TEST(Cli, UsageErrorsExitWithTwoAndOneLine) {
          "bqdm template: a template needs at least one field: give --fields LIST or --fields all\n"},
         {{"template", "W-2", "--fields", "63"},
          "bqdm template: --fields: '63' is no field index from 0 to 62\n"},
+        {{"completion"}, "bqdm completion: which shell? bash, zsh, fish or powershell\n"},
+        {{"completion", "tcsh"},
+         "bqdm completion: unknown shell 'tcsh'; bqdm completes in bash, zsh, fish or powershell\n"},
     };
     for (const auto& c : cases) {
         const BqdmResult r = Bqdm(c.args);
@@ -153,16 +156,18 @@ TEST(Cli, HelpGoesToStdoutWhenAskedForAndToStderrWithoutACommand) {
         "  bqdm merge EXTRACT... [--strict] [--max-problems N] [--quiet] [--recursive] [-j N] [--json] "
         "[--output-dir DIR] [--no-registry]\n"
         "  bqdm preview EXTRACT [--records N]\n"
+        "  bqdm completion SHELL\n"
         "  bqdm help [COMMAND] | --help | --version\n\n"
         "Commands:\n"
-        "  forms     list the forms an extract can name\n"
-        "  fields    list a form's destination fields\n"
-        "  types     explain the field type codes\n"
-        "  template  print or save the data extract template\n"
-        "  extract   make an extract from a spreadsheet's CSV\n"
-        "  check     verify an extract without writing anything\n"
-        "  merge     verify an extract and write its merge output\n"
-        "  preview   show the first records field by field\n\n"
+        "  forms       list the forms an extract can name\n"
+        "  fields      list a form's destination fields\n"
+        "  types       explain the field type codes\n"
+        "  template    print or save the data extract template\n"
+        "  extract     make an extract from a spreadsheet's CSV\n"
+        "  check       verify an extract without writing anything\n"
+        "  merge       verify an extract and write its merge output\n"
+        "  preview     show the first records field by field\n"
+        "  completion  print the completion script of a shell\n\n"
         "Examples:\n"
         "  bqdm fields 1099-MISC\n"
         "  bqdm template W-2 --fields 0,3,5 -o \"FORM W-2 TEMPLATE.txt\"\n"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the .deb of a Linux build as a user would meet it: lintian, its
 # control fields and files, and, unpacked into a scratch root, bqdm's version,
-# the desktop entry and metainfo, the manual pages and the bash completion.
+# the desktop entry and metainfo, the manual pages and the bash completion;
+# the zsh and fish scripts are what bqdm completion prints.
 #   packaging/tests/deb-test.sh BUILD_DIR      (after cpack in BUILD_DIR)
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: deb-test.sh BUILD_DIR" >&2; exit 2; }
@@ -33,8 +34,10 @@ expect "the package's files" \
 usr/bin/bqdm
 usr/share/applications/com.brisquill.BQ2018DM.desktop
 usr/share/bash-completion/completions/bqdm
+usr/share/bqdm/bqdm.schema.json
 usr/share/doc/bq2018dm/changelog.gz
 usr/share/doc/bq2018dm/copyright
+usr/share/fish/vendor_completions.d/bqdm.fish
 $icons/128x128/apps/com.brisquill.BQ2018DM.png
 $icons/16x16/apps/com.brisquill.BQ2018DM.png
 $icons/256x256/apps/com.brisquill.BQ2018DM.png
@@ -44,7 +47,8 @@ $icons/64x64/apps/com.brisquill.BQ2018DM.png
 $icons/scalable/apps/com.brisquill.BQ2018DM.svg
 usr/share/man/man1/BQ2018DM.1.gz
 usr/share/man/man1/bqdm.1.gz
-usr/share/metainfo/com.brisquill.BQ2018DM.metainfo.xml" \
+usr/share/metainfo/com.brisquill.BQ2018DM.metainfo.xml
+usr/share/zsh/vendor-completions/_bqdm" \
     "$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | LC_ALL=C sort)"
 
 dpkg-deb -x "$deb" "$root"
@@ -85,17 +89,31 @@ complete_words() {  # complete_words WORD... : the completions of the last word
 }
 expect "completion of commands" "--help
 --version
+-V
+-h
 check
+completion
+extract
 fields
 forms
+help
 merge
-template" "$(complete_words bqdm '')"
+preview
+template
+types" "$(complete_words bqdm '')"
 expect "completion of a form name" '1095-B
 1095-B\ CI' "$(complete_words bqdm fields 1095-B)"
 expect "completion of a form name after options" "W-2
 W-2C
 W-2G" "$(complete_words bqdm template --fields all W)"
 expect "completion of an option" "--all" "$(complete_words bqdm check x.txt --a)"
+
+for shell in zsh fish; do
+    file="$root/usr/share/zsh/vendor-completions/_bqdm"
+    [ "$shell" = zsh ] || file="$root/usr/share/fish/vendor_completions.d/bqdm.fish"
+    expect "the $shell completion is bqdm completion $shell" "" \
+        "$(diff "$file" <("$root/usr/bin/bqdm" completion "$shell") 2>&1)"
+done
 
 echo "deb: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -44,7 +44,9 @@ uninstall_key() {  # the Add/Remove Programs entry as the saved registry holds i
 
 expect "the zip's files" "BQ2018DM-$version-win64/BQ2018DM.exe
 BQ2018DM-$version-win64/README.txt
-BQ2018DM-$version-win64/bqdm.exe" "$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort)"
+BQ2018DM-$version-win64/bqdm.exe
+BQ2018DM-$version-win64/bqdm.ps1
+BQ2018DM-$version-win64/bqdm.schema.json" "$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort)"
 
 bq_wine_prepare
 program_files="$WINEPREFIX/drive_c/Program Files/BQ2018DM"
@@ -55,7 +57,9 @@ settle
 expect "installed under Program Files" "BQ2018DM.exe
 README.txt
 Uninstall.exe
-bqdm.exe" "$(ls "$program_files" 2>&1 | LC_ALL=C sort)"
+bqdm.exe
+bqdm.ps1
+bqdm.schema.json" "$(ls "$program_files" 2>&1 | LC_ALL=C sort)"
 expect "Start-menu entries" "Brisquill Data Merge Module 2018.lnk
 Uninstall.lnk" "$(ls "$start_menu" 2>&1 | LC_ALL=C sort)"
 expect "Add/Remove Programs entry" "\"DisplayName\"=\"Brisquill Data Merge Module 2018\"
