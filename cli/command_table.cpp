@@ -14,7 +14,9 @@ constexpr Option kFieldsOptions[] = {
 };
 
 constexpr Option kTemplateOptions[] = {
-    {option::kFields, 0, "LIST", "the ticked fields: comma-separated indexes (from 0) or 'all'",
+    {option::kFields, 0, "LIST",
+     "the ticked fields, comma-separated: indexes (from 0), ranges\n"
+     "(0-5) or captions (as a CSV quotes them); or 'all'",
      Completes::Words, "all"},
     {option::kOutput, 'o', "FILE",
      "write the template to FILE (- for stdout), every line followed\n"

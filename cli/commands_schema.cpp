@@ -1,8 +1,11 @@
 // bqdm forms, fields and template: the catalogue and the template text.
+#include <optional>
 #include <ostream>
 
 #include "cli/commands.h"
 #include "cli/json.h"
+#include "extract/csv_extract.h"
+#include "extract/csv_reader.h"
 #include "extract/template_text.h"
 #include "platform/error.h"
 #include "schema/form_catalogue.h"
@@ -21,20 +24,47 @@ int CatalogueIndex(std::string_view text) {
     return *n;
 }
 
-// LIST: "all" or comma-separated field indexes from 0.
-std::vector<bool> TicksFromList(std::string_view list, size_t fieldCount) {
+// An index of LIST: digits only, below `fieldCount`.
+std::optional<size_t> FieldIndex(std::string_view text, size_t fieldCount) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    const auto n = ToInt32(text);
+    if (!n || static_cast<size_t>(*n) >= fieldCount)
+        throw UsageError("--fields: '" + std::string(text) + "' is no field index from 0 to " +
+                         std::to_string(fieldCount - 1));
+    return static_cast<size_t>(*n);
+}
+
+// LIST: "all", or comma-separated items, each a field index from 0, a
+// range of them (0-5) or a caption as a CSV header names it; a caption
+// holding a comma is quoted, as in a CSV.
+std::vector<bool> TicksFromList(std::string_view list, int formIndex, size_t fieldCount) {
     std::vector<bool> ticks(fieldCount, list == "all");
     if (list == "all") return ticks;
-    size_t at = 0;
-    while (at <= list.size()) {
-        const size_t comma = std::min(list.find(',', at), list.size());
-        const std::string_view item = list.substr(at, comma - at);
-        const auto n = ToInt32(item);
-        if (item.empty() || !n || *n < 0 || static_cast<size_t>(*n) >= fieldCount)
-            throw UsageError("--fields: '" + std::string(item) + "' is no field index from 0 to " +
-                             std::to_string(fieldCount - 1));
-        ticks[static_cast<size_t>(*n)] = true;
-        at = comma + 1;
+    CsvRecord items;
+    try {
+        ForEachCsvRecord(ReadFromText(list), {',', CsvBreaks::Any}, "--fields",
+                         [&items](const CsvRecord& r) { items.insert(items.end(), r.begin(), r.end()); });
+    } catch (const Error& e) {
+        throw UsageError(e.what());
+    }
+    for (const CsvField& item : items) {
+        const std::string_view text = item.value;
+        const size_t dash = text.find('-');
+        const std::optional<size_t> first = FieldIndex(text.substr(0, dash), fieldCount);
+        if (first && dash != std::string_view::npos) {
+            const std::optional<size_t> last = FieldIndex(text.substr(dash + 1), fieldCount);
+            if (!last || *last < *first)
+                throw UsageError("--fields: '" + std::string(text) +
+                                 "' is no range of field indexes, such as 0-5");
+            for (size_t f = *first; f <= *last; ++f) ticks[f] = true;
+        } else if (const std::optional<size_t> one = FieldIndex(text, fieldCount)) {
+            ticks[*one] = true;
+        } else if (const int named = FieldOfCaption(formIndex, text); named >= 0) {
+            ticks[static_cast<size_t>(named)] = true;
+        } else {
+            throw UsageError("--fields: '" + std::string(text) + "' is no field index, range or caption of " +
+                             std::string(FormNames[static_cast<size_t>(formIndex)]) + " (see bqdm fields)");
+        }
     }
     return ticks;
 }
@@ -90,7 +120,7 @@ int RunTemplate(const Arguments& args, Streams& io) {
     const std::optional<std::string> list = args.Value(option::kFields);
     if (!list || list->empty())
         throw UsageError("a template needs at least one field: give --fields LIST or --fields all");
-    const std::vector<bool> ticks = TicksFromList(*list, fields.size());
+    const std::vector<bool> ticks = TicksFromList(*list, index, fields.size());
     const std::optional<std::string> output = args.Value(option::kOutput);
     const bool force = args.Has(option::kForce);
     if (args.Has(option::kCsv)) return SaveCsvTemplate(index, ticks, output.value_or(""), force, io);

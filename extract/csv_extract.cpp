@@ -160,6 +160,15 @@ std::string_view CarriedValue(std::string_view value, const std::string& where) 
 
 }  // namespace
 
+int FieldOfCaption(int formIndex, std::string_view text) {
+    std::vector<FieldDescriptor> fields;
+    GetFormFields(formIndex, fields);
+    const std::string key = HeaderKey(text);
+    for (size_t f = 0; f < fields.size(); ++f)
+        if (HeaderKey(CaptionOf(fields[f])) == key) return static_cast<int>(f);
+    return -1;
+}
+
 CsvExtract ExtractFromCsv(const ReadBytesAt& read, int formIndex, std::string_view source,
                           const CsvOptions& options, const CsvSinks& sinks) {
     char head[kUtf8Bom.size()];

@@ -46,6 +46,10 @@ struct CsvSinks {
 CsvExtract ExtractFromCsv(const ReadBytesAt& read, int formIndex, std::string_view source,
                           const CsvOptions& options, const CsvSinks& sinks);
 
+// The index of the field of form `formIndex` whose caption `text` is, as a
+// header names it (letter case and runs of blanks aside); -1 when none is.
+int FieldOfCaption(int formIndex, std::string_view text);
+
 // The first row of a spreadsheet for form `formIndex`: the captions of the
 // ticked fields in field-index order, as CSV ended by CR LF.
 std::string CsvHeaderRow(int formIndex, const std::vector<bool>& ticked);

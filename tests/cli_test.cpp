@@ -130,6 +130,13 @@ TEST(Cli, UsageErrorsExitWithTwoAndOneLine) {
          "bqdm template: a template needs at least one field: give --fields LIST or --fields all\n"},
         {{"template", "W-2", "--fields", "63"},
          "bqdm template: --fields: '63' is no field index from 0 to 62\n"},
+        {{"template", "W-2", "--fields", "5-2"},
+         "bqdm template: --fields: '5-2' is no range of field indexes, such as 0-5\n"},
+        {{"template", "W-2", "--fields", "0,Wages tips"},
+         "bqdm template: --fields: 'Wages tips' is no field index, range or caption of W-2 (see bqdm "
+         "fields)\n"},
+        {{"template", "W-2", "--fields", "\"Name"},
+         "bqdm template: --fields:1:1: the quoted value is never closed\n"},
         {{"completion"}, "bqdm completion: which shell? bash, zsh, fish or powershell\n"},
         {{"completion", "tcsh"},
          "bqdm completion: unknown shell 'tcsh'; bqdm completes in bash, zsh, fish or powershell\n"},
@@ -231,7 +238,8 @@ TEST(Cli, HelpGoesToStdoutWhenAskedForAndToStderrWithoutACommand) {
               "is needed.\n"
               "\n"
               "Options:\n"
-              "      --fields LIST  the ticked fields: comma-separated indexes (from 0) or 'all'\n"
+              "      --fields LIST  the ticked fields, comma-separated: indexes (from 0), ranges\n"
+              "                     (0-5) or captions (as a CSV quotes them); or 'all'\n"
               "  -o, --output FILE  write the template to FILE (- for stdout), every line followed\n"
               "                     by CR LF; an existing FILE is replaced only with --force\n"
               "      --csv          the first row of a spreadsheet instead: the captions of the\n"
@@ -404,6 +412,16 @@ TEST_F(Template, SavedWithCrLfLines) {
     ticks[0] = ticks[11] = ticks[14] = true;
     EXPECT_EQ(Read(out),
               TemplateFileBytes(TemplateLines("1098-E", CaptionsOf(11), ticks, DesktopProgramName())));
+}
+
+// Ranges and captions tick the same fields as their indexes.
+TEST(Cli, TemplateFieldsAreIndexesRangesOrCaptions) {
+    const std::string byIndex = Bqdm({"template", "1099-MISC", "--fields", "0,1,2,3,9"}).out;
+    EXPECT_EQ(Bqdm({"template", "1099-MISC", "--fields", "0-3,9"}).out, byIndex);
+    EXPECT_EQ(Bqdm({"template", "1099-MISC", "--fields",
+                    "name LINE  1,1-3,\"Foreign city, province, postal code\""})
+                  .out,
+              byIndex);
 }
 
 #ifndef _WIN32
