@@ -89,6 +89,20 @@ int UnknownCommand(std::ostream& err, std::string_view name) {
         "unknown command '" + std::string(name) + "'" + DidYouMean(name, names) + " (see bqdm --help)");
 }
 
+// Paints `io` as --color=WHEN says: auto (the default) on a terminal that
+// shows colours unless NO_COLOR is set, always, or never.
+void SetColours(const Arguments& args, Streams& io) {
+    const std::string when = args.Value(option::kColor).value_or("auto");
+    if (when != "auto" && when != "always" && when != "never")
+        throw UsageError("--color takes auto, always or never, not '" + when + "'");
+    const auto painting = [&](bool shows) {
+        return when == "always" || (when == "auto" && shows && !io.console.noColour);
+    };
+    if (painting(io.console.outShowsColour))
+        io.outPaint = Painter(io.console.outRaw ? *io.console.outRaw : io.out);
+    if (painting(io.console.errShowsColour)) io.errPaint = Painter(io.console.bar ? *io.console.bar : io.err);
+}
+
 // The one place where what a command lets out becomes its exit status.
 int RunCommand(const Command& command, const std::vector<std::string>& args, Streams& io) {
     try {
@@ -97,6 +111,7 @@ int RunCommand(const Command& command, const std::vector<std::string>& args, Str
             PrintCommandHelp(command, io.out);
             return kOk;
         }
+        SetColours(parsed, io);
         return command.run(parsed, io);
     } catch (const UsageError& e) {
         return UsageFailure(io.err, command.name, e.message);
@@ -181,7 +196,8 @@ std::string BreaksShown(std::string_view text) {
 void ReportMessage(Streams& io, std::string_view message, std::span<const std::string> outside) {
     std::string text = DisplayedMessage(message);
     if (!io.console.errIsTerminal) {
-        io.err << WithNewlines(text, "\n") << "\n";
+        io.errPaint.Put(io.err, Ink::Red, WithNewlines(text, "\n"));
+        io.err << "\n";
         return;
     }
     for (const std::string& named : outside) {
@@ -199,7 +215,8 @@ void ReportMessage(Streams& io, std::string_view message, std::span<const std::s
             lines += BreaksShown(text.substr(i, 1));
         }
     }
-    io.err << lines << "\n";
+    io.errPaint.Put(io.err, Ink::Red, lines);
+    io.err << "\n";
 }
 
 std::string DidYouMean(std::string_view typed, const std::vector<std::string_view>& known,

@@ -24,6 +24,10 @@ struct Console {
     bool outIsTerminal = false;
     // The same for `err`.
     bool errIsTerminal = false;
+    // `out` and `err` are terminals that show colours; NO_COLOR is set.
+    bool outShowsColour = false, errShowsColour = false, noColour = false;
+    // `out` with its escapes unescaped, for colours; `out` when null.
+    std::ostream* outRaw = nullptr;
 };
 
 // Runs bqdm with `args` (without the program name), reading standard input

@@ -7,6 +7,14 @@
 namespace bq::cli {
 namespace {
 
+constexpr Option kColorOption{option::kColor,
+                              0,
+                              "WHEN",
+                              "colour errors, warnings and paths: auto (on a terminal,\n"
+                              "unless NO_COLOR is set), always or never",
+                              Completes::Words,
+                              "auto always never"};
+
 constexpr Option kFieldsOptions[] = {
     {option::kIndex, 0, "N", "a catalogue index from 0 to 36 instead of FORM, the hidden forms too",
      Completes::FormIndexes},
@@ -39,6 +47,7 @@ constexpr Option kExtractOptions[] = {
     {option::kEncoding, 0, "E", "utf-8 or windows-1252; told from the bytes otherwise", Completes::Words,
      "utf-8 windows-1252"},
     {option::kJson, 0, "", "the report as one JSON document on stdout"},
+    kColorOption,
 };
 
 constexpr Option kPreviewOptions[] = {
@@ -69,6 +78,7 @@ constexpr Option kCheckOptions[] = {
     kQuietOption,
     kRecursiveOption,
     kJobsOption,
+    kColorOption,
 };
 
 constexpr Option kMergeOptions[] = {
@@ -85,6 +95,7 @@ constexpr Option kMergeOptions[] = {
      "as TextDirectory",
      Completes::Files},
     {option::kNoRegistry, 0, "", "write the outputs without recording TextDirectory"},
+    kColorOption,
 };
 
 constexpr Command kCommands[] = {

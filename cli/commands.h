@@ -14,6 +14,7 @@
 #include "cli/cli.h"
 #include "cli/extract_list.h"
 #include "cli/options.h"
+#include "cli/paint.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/registry.h"
@@ -39,6 +40,7 @@ inline constexpr std::string_view kRecursive = "recursive";
 inline constexpr std::string_view kNoRegistry = "no-registry";
 inline constexpr std::string_view kOutputDir = "output-dir";
 inline constexpr std::string_view kJobs = "jobs";
+inline constexpr std::string_view kColor = "color";
 inline constexpr std::string_view kAll = "all";
 }  // namespace option
 
@@ -50,6 +52,8 @@ struct Streams {
     std::ostream& out;
     std::ostream& err;
     const Console& console;
+    // What colours `out` and `err`, as --color and the terminal say.
+    Painter outPaint = {}, errPaint = {};
 };
 
 // A usage error: its text goes to stderr as one line and bqdm exits with 2.

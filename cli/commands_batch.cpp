@@ -341,9 +341,19 @@ int RunBatch(const ExtractList& list, const Arguments& args, Streams& io, Batch 
             });
             return;
         }
-        done.report->WriteProblems(io.err);
-        if (!quiet || done.result.outcome != Outcome::Valid)
-            io.out << list.extracts[i].path << ": " << done.result.line << "\n";
+        done.report->WriteProblems(io.err, io.errPaint);
+        if (quiet && done.result.outcome == Outcome::Valid) return;
+        io.outPaint.Put(io.out, Ink::Bold, list.extracts[i].path);
+        io.out << ": ";
+        const std::string_view line = done.result.line;
+        if (done.result.outcome == Outcome::Valid) {
+            io.out << line << "\n";
+            return;
+        }
+        // "rejected" in red, or the whole reason an extract could not be read.
+        const size_t word = done.result.outcome == Outcome::Rejected ? line.find(':') : line.size();
+        io.outPaint.Put(io.out, Ink::Red, line.substr(0, word));
+        io.out << line.substr(word) << "\n";
     };
     InOrder(list.extracts.size(), JobsOf(args), one, tell);
     int status = tally.Status();

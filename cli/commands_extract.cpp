@@ -166,19 +166,25 @@ std::string ProblemText(const Finding& f) {
     return p.remark + (p.rawValue.empty() ? "" : " \"" + p.rawValue + "\"");
 }
 
-// DATA.csv:ROW:COLUMN "Header": problem, as a compiler names a place.
-std::string FindingLine(std::string_view csv, const Finding& f) {
-    // Appended piece by piece: GCC 12 warns falsely about "literal" + std::string here.
-    std::string line(csv);
-    line.append(":").append(std::to_string(f.row));
-    if (f.column != 0)
-        line.append(":").append(std::to_string(f.column)).append(" \"").append(f.header).append("\"");
-    line.append(f.rejected ? ": " : ": warning: ").append(ProblemText(f));
-    if (f.value) {
-        line.append(" [").append(f.value->code).append("]");
-        if (!f.value->hint.empty()) line.append("\n    ").append(f.value->hint);
+// DATA.csv:ROW:COLUMN "Header": problem, as a compiler names a place: the
+// place in bold, a rejection in red, "warning" in yellow.
+void WriteFinding(std::ostream& out, const Painter& paint, std::string_view csv, const Finding& f) {
+    std::string place = std::string(csv) + ":" + std::to_string(f.row);
+    if (f.column != 0) place.append(":").append(std::to_string(f.column));
+    paint.Put(out, Ink::Bold, place);
+    if (f.column != 0) out << " \"" << f.header << '"';
+    out << ": ";
+    if (f.rejected) {
+        paint.Put(out, Ink::Red, ProblemText(f));
+    } else {
+        paint.Put(out, Ink::Yellow, "warning");
+        out << ": " << ProblemText(f);
     }
-    return line;
+    if (f.value) {
+        out << " [" << f.value->code << "]";
+        if (!f.value->hint.empty()) out << "\n    " << f.value->hint;
+    }
+    out << "\n";
 }
 
 // A finding as an element of the JSON's errors or warnings.
@@ -210,7 +216,7 @@ class Report {
     void Add(const Finding& f) {
         if (f.rejected) ++rejected_;
         if (!a_.json)
-            io_.err << FindingLine(a_.source, f) << "\n";
+            WriteFinding(io_.err, io_.errPaint, a_.source, f);
         else
             (f.rejected ? errors_ : warnings_).Add(FindingObject(f, extract_));
     }

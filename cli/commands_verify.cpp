@@ -112,8 +112,8 @@ void WriteOutcome(ProblemReport& report, const VerificationSession& session, con
         report.WriteJson(io.out, valid);
         return;
     }
-    report.WriteFault(io.err);
-    report.WriteProblems(io.err);
+    report.WriteFault(io.err, io.errPaint);
+    report.WriteProblems(io.err, io.errPaint);
     if (o.all) report.WriteSummary(io.err);
     if (o.strict && !report.HasFault() && report.Errors() == 0 && report.Warnings() != 0)
         io.err << "bqdm: warnings fail the check (--strict)\n";
@@ -141,7 +141,7 @@ int RunMerge(const Arguments& args, Streams& io) {
     VerifyOptions options;
     options.onWarning = [&report](const ValueProblem& p) { report.Add(p); };
     Verify(io, !o.quiet, options, [&output](const VerifyOptions& v) { output.Verify(v); });
-    report.WriteProblems(io.err);
+    report.WriteProblems(io.err, io.errPaint);
     if (o.strict && report.Warnings() != 0) {
         io.err << "bqdm: warnings fail the merge (--strict); nothing was written\n";
         return kRejected;
@@ -213,6 +213,7 @@ int RunCheck(const Arguments& args, Streams& io) {
     ProblemReport report(o.extract == "-" ? std::string(kStandardInput) : o.extract,
                          o.maxProblems.value_or(o.json ? 0 : kShownProblems),
                          o.json ? ReportFormat::Json : ReportFormat::Text);
+    if (!o.json) report.StreamTo(io.err, io.errPaint);
     VerificationSession session;
     const int status = CheckInto(report, session, o, io);
     WriteOutcome(report, session, o, Valid(report, o), io);

@@ -44,13 +44,18 @@ int main(int argc, char** argv) {
                                      ControlsFor(bq::StandardStream::Output));
     bq::cli::ConsoleBuffer errBuffer(stderr, EncodingFor(bq::StandardStream::Error, utf8Terminal),
                                      ControlsFor(bq::StandardStream::Error));
-    std::ostream out(&outBuffer), err(&errBuffer), bar(&errBuffer.Raw());
+    std::ostream out(&outBuffer), err(&errBuffer), bar(&errBuffer.Raw()), outRaw(&outBuffer.Raw());
     const std::vector<std::string> args(argv + 1, argv + argc);
     bq::cli::Console console;
     console.progressColumns = ProgressColumns();
     console.bar = &bar;
     console.outIsTerminal = bq::IsTerminal(bq::StandardStream::Output);
     console.errIsTerminal = bq::IsTerminal(bq::StandardStream::Error);
+    console.outShowsColour = bq::TerminalShowsColour(bq::StandardStream::Output);
+    console.errShowsColour = bq::TerminalShowsColour(bq::StandardStream::Error);
+    const char* noColour = std::getenv("NO_COLOR");
+    console.noColour = noColour && *noColour;
+    console.outRaw = &outRaw;
     const int status = bq::cli::Run(args, std::cin, out, err, console);
     out.flush();
     if (!outBuffer.Failed()) return status;

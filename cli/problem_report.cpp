@@ -23,9 +23,23 @@ std::string_view ProblemText(const ValueProblem& p) { return p.error ? p.rejecte
 // Rendered problems beyond this many bytes go to the temporary file.
 constexpr size_t kPendingBytes = size_t{1} << 20;
 
+// "EXTRACT:LINE: " or "EXTRACT: ", the place a line tells of, in bold.
+void WritePlace(std::ostream& out, const Painter& paint, std::string_view extract, size_t line) {
+    paint.Put(out, Ink::Bold,
+              line ? std::string(extract) + ':' + std::to_string(line) : std::string(extract));
+    out << ": ";
+}
+
+// "error" in red or "warning" in yellow.
+void WriteKind(std::ostream& out, const Painter& paint, bool error) {
+    paint.Put(out, error ? Ink::Red : Ink::Yellow, error ? "error" : "warning");
+}
+
 // A problem's lines: where, what and the hint.
-void WriteLines(std::ostream& out, std::string_view extract, const ValueProblem& p) {
-    out << extract << ':' << p.line << ": " << (p.error ? "error" : "warning") << ": record " << p.record;
+void WriteLines(std::ostream& out, const Painter& paint, std::string_view extract, const ValueProblem& p) {
+    WritePlace(out, paint, extract, p.line);
+    WriteKind(out, paint, p.error);
+    out << ": record " << p.record;
     if (p.fieldOrdinal) out << " field " << p.fieldOrdinal << " \"" << p.caption << '"';
     out << ": " << ProblemText(p);
     if (!p.rawValue.empty() || p.error) out << " \"" << Shown(p.rawValue) << '"';
@@ -71,7 +85,7 @@ void RenderedList::WriteTo(std::ostream& out) {
 void ProblemReport::Render(const ValueProblem& p) {
     std::ostringstream text;
     if (format_ == ReportFormat::Text) {
-        WriteLines(text, extract_, p);
+        WriteLines(text, {}, extract_, p);
         lines_.Add(text.str());
         return;
     }
@@ -86,14 +100,16 @@ void ProblemReport::Add(const ValueProblem& problem) {
     auto& field = perField_[problem.fieldIndex];
     ++(problem.error ? field.first : field.second);
     if (!captions_.count(problem.fieldIndex)) captions_.emplace(problem.fieldIndex, problem.caption);
-    if (keep_ == 0)
+    if (keep_ == 0 && live_ && format_ == ReportFormat::Text)
+        WriteLines(*live_, livePaint_, extract_, problem);
+    else if (keep_ == 0)
         Render(problem);
     else if (kept_.size() < keep_)
         kept_.push_back(problem);
 }
 
-void ProblemReport::WriteProblems(std::ostream& out) {
-    for (const ValueProblem& p : kept_) WriteLines(out, extract_, p);
+void ProblemReport::WriteProblems(std::ostream& out, const Painter& paint) {
+    for (const ValueProblem& p : kept_) WriteLines(out, paint, extract_, p);
     lines_.WriteTo(out);
     const size_t left = keep_ == 0 ? 0 : errorCount_ + warningCount_ - kept_.size();
     if (left == 0) return;
@@ -109,10 +125,9 @@ void ProblemReport::WriteProblems(std::ostream& out) {
     }
 }
 
-void ProblemReport::WriteFault(std::ostream& out) const {
+void ProblemReport::WriteFault(std::ostream& out, const Painter& paint) const {
     if (!fault_) return;
-    out << extract_;
-    if (fault_->line) out << ':' << fault_->line;
+    WritePlace(out, paint, extract_, fault_->line);
     // The system's message on one line: its breaks add nothing here.
     const std::string_view whole = fault_->text;
     std::string message;
@@ -123,7 +138,8 @@ void ProblemReport::WriteFault(std::ostream& out) const {
         else if (i == 0 || (whole[i - 1] != '\r' && whole[i - 1] != '\n'))
             message += ' ';
     }
-    out << ": error: " << message << " [" << fault_->code << "]\n";
+    WriteKind(out, paint, true);
+    out << ": " << message << " [" << fault_->code << "]\n";
     if (!fault_->hint.empty()) out << "    " << fault_->hint << "\n";
 }
 

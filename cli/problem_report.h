@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/paint.h"
 #include "platform/files.h"
 #include "verify/verification_session.h"
 
@@ -60,6 +61,9 @@ class ProblemReport {
         : extract_(std::move(extract)), keep_(keep), format_(format) {}
 
     void Add(const ValueProblem& problem);
+    // Writes the text lines of problems kept whole (keep 0) to `out` as they
+    // come, painted by `paint`, instead of putting them aside.
+    void StreamTo(std::ostream& out, const Painter& paint) { live_ = &out, livePaint_ = paint; }
     void SetFault(Fault fault) { fault_ = std::move(fault); }
     void SetOutcome(std::string form, size_t records) { form_ = std::move(form), records_ = records; }
 
@@ -68,9 +72,9 @@ class ProblemReport {
     bool HasFault() const { return fault_.has_value(); }
 
     // Every kept problem as text lines, then "and N more" and the counts per field when some were left out.
-    void WriteProblems(std::ostream& out);
+    void WriteProblems(std::ostream& out, const Painter& paint = {});
     // The fault, if any, as a text line with its hint.
-    void WriteFault(std::ostream& out) const;
+    void WriteFault(std::ostream& out, const Painter& paint = {}) const;
     // The counts of errors and warnings, and per code.
     void WriteSummary(std::ostream& out) const;
     // The whole report as one JSON document, `valid` as given; `more` adds
@@ -87,6 +91,8 @@ class ProblemReport {
     RenderedList errors_{","}, warnings_{","};  // JSON: the objects of either array
     size_t records_ = 0;
     std::optional<Fault> fault_;
+    std::ostream* live_ = nullptr;
+    Painter livePaint_;
     std::vector<ValueProblem> kept_;
     size_t errorCount_ = 0, warningCount_ = 0;
     std::map<std::string_view, size_t> perCode_;

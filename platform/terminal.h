@@ -8,6 +8,11 @@ enum class StandardStream { Output, Error };
 // True when `stream` is a terminal.
 bool IsTerminal(StandardStream stream);
 
+// True when `stream` is a terminal that shows colours given as ANSI
+// escapes: not TERM=dumb on POSIX; on Windows a console that takes them
+// once asked to.
+bool TerminalShowsColour(StandardStream stream);
+
 // True when the terminal shows UTF-8 (the locale's codeset on POSIX, the
 // console's code page on Windows) and the program's text is Windows-1252.
 bool TerminalWantsUtf8();

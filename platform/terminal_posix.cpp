@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,11 @@ namespace bq {
 
 bool IsTerminal(StandardStream stream) {
     return ::isatty(stream == StandardStream::Output ? STDOUT_FILENO : STDERR_FILENO) == 1;
+}
+
+bool TerminalShowsColour(StandardStream stream) {
+    const char* term = std::getenv("TERM");
+    return IsTerminal(stream) && !(term && std::string_view(term) == "dumb");
 }
 
 bool TerminalWantsUtf8() {

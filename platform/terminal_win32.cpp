@@ -11,6 +11,16 @@ bool IsTerminal(StandardStream stream) {
     return _isatty(_fileno(stream == StandardStream::Output ? stdout : stderr)) != 0;
 }
 
+bool TerminalShowsColour(StandardStream stream) {
+    if (!IsTerminal(stream)) return false;
+    const HANDLE console =
+        GetStdHandle(stream == StandardStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    return GetConsoleMode(console, &mode) &&
+           ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) ||
+            SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING));
+}
+
 // Only a console switched to UTF-8 (chcp 65001) wants it, and only text in
 // Windows-1252 is known how to convert.
 bool TerminalWantsUtf8() { return GetConsoleOutputCP() == CP_UTF8 && GetACP() == 1252; }

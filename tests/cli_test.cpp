@@ -215,6 +215,8 @@ TEST(Cli, HelpGoesToStdoutWhenAskedForAndToStderrWithoutACommand) {
         "      --output-dir DIR  write the outputs into DIR under the same names, and record DIR\n"
         "                        as TextDirectory\n"
         "      --no-registry     write the outputs without recording TextDirectory\n"
+        "      --color WHEN      colour errors, warnings and paths: auto (on a terminal,\n"
+        "                        unless NO_COLOR is set), always or never\n"
         "  -h, --help            show this help\n"
         "\n"
         "Examples:\n"
@@ -539,6 +541,37 @@ TEST_F(Batch, JsonLinesComeInArgumentOrderWhateverTheJobs) {
               "REGEDIT4\n\n[HKEY_CURRENT_USER\\BRISQUILL\\Import\\BQ2018]\n\"TextDirectory\"=\"" + in + sep +
                   "\"\n");
     EXPECT_EQ(Bqdm({"check", in, "-j", "0"}).err, "bqdm check: --jobs needs a number from 1, not '0'\n");
+}
+
+// On a terminal that shows colours paths are bold, rejections red and
+// warnings yellow, unless NO_COLOR is set or --color says otherwise;
+// files and pipes get colours only when asked for.
+TEST_F(Batch, ColoursPaintBqdmsOwnWordsOnly) {
+    const std::string bad = Write("b.txt", test::Extract1098E("B\r\n000000001\r\n-1\r\nC\r\nbad\r\n1\r\n"));
+    const std::string good = Write("a.txt", kExtract);
+    const auto run = [&](bool terminal, bool noColour, const std::string& when) {
+        std::istringstream in;
+        std::ostringstream out, err;
+        cli::Console console;
+        console.outShowsColour = console.errShowsColour = terminal;
+        console.noColour = noColour;
+        std::vector<std::string> args = {"check", good, bad};
+        if (!when.empty()) args.push_back("--color=" + when);
+        cli::Run(args, in, out, err, console);
+        return out.str() + err.str();
+    };
+    const std::string plain = run(false, false, "");
+    EXPECT_EQ(plain.substr(0, plain.find('\n')), good + ": valid, 1 record");
+    EXPECT_EQ(run(true, true, ""), plain);
+    EXPECT_EQ(run(true, false, "never"), plain);
+    EXPECT_EQ(run(true, false, ""), run(false, false, "always"));
+    const std::string painted = run(true, false, "");
+    EXPECT_NE(painted.find("\x1b[1m" + bad + "\x1b[0m: \x1b[31mrejected\x1b[0m: line 8 record 2"),
+              std::string::npos);
+    EXPECT_NE(painted.find("\x1b[1m" + bad + ":6\x1b[0m: \x1b[33mwarning\x1b[0m: record 1 field 3"),
+              std::string::npos);
+    EXPECT_EQ(Bqdm({"check", good, "--color=sometimes"}).err,
+              "bqdm check: --color takes auto, always or never, not 'sometimes'\n");
 }
 
 // A pattern that names no file is expanded by bqdm, as cmd.exe never does;

@@ -188,9 +188,8 @@ TEST(Completion, BashOffersEachCommandsOptionsAndTheirValues) {
         {{"bqdm", "extract", "W-2", "--delimiter", ""}, "\\,\n\\;\ntab\n"},
         {{"bqdm", "extract", "W-2", "--encoding", ""}, "utf-8\nwindows-1252\n"},
         {{"bqdm", "merge", "-"},
-         "--help\n--jobs\n--json\n--max-problems\n--no-registry\n--output-dir\n--quiet\n--recursive\n--"
-         "strict\n-h\n-j\n-"
-         "q\n"},
+         "--color\n--help\n--jobs\n--json\n--max-problems\n--no-registry\n--output-dir\n--quiet\n"
+         "--recursive\n--strict\n-h\n-j\n-q\n"},
         {{"bqdm", "help", "c"}, "check\ncompletion\n"},
         {{"bqdm", "completion", ""}, "bash\nfish\npowershell\nzsh\n"},
         // A number, or an operand too many: nothing to offer.
