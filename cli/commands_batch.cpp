@@ -111,12 +111,13 @@ Outcome OutcomeOf(int status) {
 // The extracts of one call, each on its own, on any of the jobs' threads.
 class BatchRun {
   public:
-    BatchRun(const Arguments& args, Batch batch, Streams& io)
+    BatchRun(const Arguments& args, Batch batch, Streams& io, size_t jobs)
         : args_(args),
           io_(io),
           merge_(batch == Batch::Merge),
           json_(args.Has(option::kJson)),
           strict_(args.Has(option::kStrict)),
+          threads_(jobs > 1 ? 1 : 0),
           outputFolder_(merge_ ? OutputFolder(args) : nullptr) {}
 
     // Verifies, and for a merge writes, the extract at `path`.
@@ -164,6 +165,7 @@ class BatchRun {
 
     VerifyOptions OptionsFor(ProblemReport& report) const {
         VerifyOptions options;
+        options.threads = threads_;
         options.onProblem = [&report, json = json_](const ValueProblem& p) {
             if (p.error && json) report.Add(p);
             if (p.error) throw FirstBadValue{p};
@@ -228,6 +230,8 @@ class BatchRun {
     const Arguments& args_;
     Streams& io_;
     bool merge_, json_, strict_;
+    // The threads each verification takes: with several jobs, the jobs are the threads.
+    size_t threads_;
     std::unique_ptr<Folder> outputFolder_;
     std::mutex lock_;
     std::map<std::string, std::string> written_;  // the outputs' names, upper-cased, and their extracts
@@ -309,7 +313,8 @@ int RunBatch(const ExtractList& list, const Arguments& args, Streams& io, Batch 
     if (args.Has(option::kAll)) throw UsageError("--all takes one extract; name it alone");
     const bool quiet = args.Has(option::kQuiet);
     const bool record = batch == Batch::Merge && !args.Has(option::kNoRegistry);
-    BatchRun run(args, batch, io);
+    const size_t jobs = JobsOf(args);
+    BatchRun run(args, batch, io, jobs);
     Tally tally;
     std::string lastOutput, lastInstructions;
     const auto one = [&](size_t i) {
@@ -355,7 +360,7 @@ int RunBatch(const ExtractList& list, const Arguments& args, Streams& io, Batch 
         io.outPaint.Put(io.out, Ink::Red, line.substr(0, word));
         io.out << line.substr(word) << "\n";
     };
-    InOrder(list.extracts.size(), JobsOf(args), one, tell);
+    InOrder(list.extracts.size(), jobs, one, tell);
     int status = tally.Status();
     if (record && !lastOutput.empty()) {
         try {
