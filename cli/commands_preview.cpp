@@ -54,7 +54,7 @@ class RecordTable {
         if (values_.empty()) return;
         const std::vector<int> selected = SelectedFields(session_.FieldFlags());
         out_ << (printed_ ? "\n" : "") << "record " << record_ << "\n";
-        out_ << std::left << std::setw(7) << "  line" << std::setw(7) << "field" << std::setw(kCell + 2)
+        out_ << std::left << std::setw(7) << "  line" << std::setw(7) << "index" << std::setw(kCell + 2)
              << "caption" << std::setw(kCell + 2) << "read" << std::setw(kCell + 2) << "written"
              << "problem\n";
         bool empty = true;

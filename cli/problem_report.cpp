@@ -119,7 +119,7 @@ void ProblemReport::WriteProblems(std::ostream& out, const Painter& paint) {
         if (index < 0)
             out << "whole records";
         else
-            out << "field " << index << " \"" << captions_.at(index) << '"';
+            out << "field index " << index << " \"" << captions_.at(index) << '"';
         out << ": " << counts.first << (counts.first == 1 ? " error, " : " errors, ") << counts.second
             << (counts.second == 1 ? " warning\n" : " warnings\n");
     }

@@ -705,7 +705,7 @@ TEST_F(Check, PreviewShowsEachValueAsReadAndAsWritten) {
         r.out,
         TrimmedLines(
             "record 1\n"
-            "  line field  caption                   read                      written                   "
+            "  line index  caption                   read                      written                   "
             "problem\n"
             "     4     0  Name line 1               \"Jos\xe9\"                    \"Jos\xe9\"              "
             "    "
@@ -726,7 +726,7 @@ TEST_F(Check, PreviewOfAHugeRecordCountShowsTheRecordsThereAre) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     const std::string head =
-        "  line field  caption                   read                      written                   "
+        "  line index  caption                   read                      written                   "
         "problem\n";
     EXPECT_EQ(r.out, TrimmedLines(
                          "record 1\n" + head +
@@ -772,6 +772,12 @@ TEST_F(Check, ManyProblemsAreAllReportedInOrder) {
     EXPECT_NE(json.out.find("\"bad19999\",\"code\":\"invalid-tin\""), std::string::npos);
     const std::string end = "}],\"warnings\":[],\"counts\":{\"invalid-tin\":20000}}\n";
     EXPECT_EQ(json.out.substr(json.out.size() - end.size()), end);
+    // Some shown: the rest counted by the field's index in the form, which
+    // "field index" tells apart from the value's place in its record.
+    const BqdmResult some = Bqdm({"check", extract, "--all", "--max-problems", "1"});
+    EXPECT_NE(some.err.find("\nand 19999 more; per field:\n  field index 11 \"Taxpayer id\": 20000 errors, 0 "
+                            "warnings\n"),
+              std::string::npos);
 }
 
 TEST_F(Check, AllReportsEveryBadValueAndJsonTheFirst) {
