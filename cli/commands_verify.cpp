@@ -215,7 +215,24 @@ int RunCheck(const Arguments& args, Streams& io) {
                          o.json ? ReportFormat::Json : ReportFormat::Text);
     if (!o.json) report.StreamTo(io.err, io.errPaint);
     VerificationSession session;
-    const int status = CheckInto(report, session, o, io);
+    int status = kOk;
+    try {
+        status = CheckInto(report, session, o, io);
+    } catch (const Failure&) {
+        throw;
+    } catch (const FileError&) {
+        throw;
+    } catch (const Error& e) {
+        // The system's message alone, as ever; someone at a terminal also
+        // hears where the rest is told.
+        if (!io.console.errIsTerminal || o.extract == "-") throw;
+        ReportMessage(io, e.what(), args.operands);
+        const bool blank = o.extract.find_first_of(" \t") != std::string::npos;
+        const std::string shown = BreaksShown(o.extract);
+        io.err << "bqdm check --all " << (blank ? "\"" + shown + "\"" : shown)
+               << " lists every problem, each with a hint\n";
+        return kRejected;
+    }
     WriteOutcome(report, session, o, Valid(report, o), io);
     return status;
 }

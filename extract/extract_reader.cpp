@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "platform/files.h"
 #include "schema/text.h"
@@ -197,6 +198,40 @@ ReadBytesAt ReadFromText(std::string_view text) {
         std::memcpy(out, text.data() + offset, n);
         return n;
     };
+}
+
+size_t MarkerLineWithTrailingBlanks(const ReadBytesAt& read, std::string_view marker) {
+    constexpr size_t kPiece = size_t{1} << 20;
+    // Of each line only its start is kept: enough for the marker and a few blanks.
+    const size_t kept = marker.size() + 64;
+    const std::unique_ptr<char[]> piece(new char[kPiece]);
+    const auto matches = [&](std::string_view head) {
+        if (head.size() <= marker.size() || !EqualsIgnoringCase(head.substr(0, marker.size()), marker))
+            return false;
+        const std::string_view rest = head.substr(marker.size());
+        return rest.find_first_not_of(" \t") == std::string_view::npos;
+    };
+    std::string head;
+    size_t line = 1;
+    bool afterCr = false;
+    for (std::uint64_t at = 0;;) {
+        const size_t got = read(at, piece.get(), kPiece);
+        at += got;
+        for (size_t i = 0; i < got; ++i) {
+            const char c = piece[i];
+            if (c == '\0') return matches(head) ? line : 0;
+            if (std::exchange(afterCr, false) && c == '\n') continue;
+            if (c == '\r' || c == '\n') {
+                if (matches(head)) return line;
+                ++line;
+                head.clear();
+                afterCr = c == '\r';
+            } else if (head.size() < kept) {
+                head += c;
+            }
+        }
+        if (got < kPiece) return matches(head) ? line : 0;
+    }
 }
 
 std::vector<std::string> HeadLines(const ReadBytesAt& read, size_t count) {

@@ -30,6 +30,11 @@ std::vector<std::string> HeadLines(const ReadBytesAt& read, size_t count);
 // markers by searching the bytes, the data lines by counting the breaks.
 DataArea FindDataArea(const ReadBytesAt& read);
 
+// The number of the first line that is `marker` (letter case aside)
+// followed by blanks or tabs only, as a spreadsheet or editor leaves it;
+// 0 when no line is. Read whole, so only when the marker was not found.
+size_t MarkerLineWithTrailingBlanks(const ReadBytesAt& read, std::string_view marker);
+
 // The line numbers of the first `most` empty lines of the data area `area`,
 // which FindDataArea found.
 std::vector<size_t> EmptyDataLines(const ReadBytesAt& read, const DataArea& area, size_t most);

@@ -619,6 +619,26 @@ TEST_F(Merge, ANamesLineBreaksAreShownEscapedOnATerminal) {
     }
 }
 
+// Plain check tells a rejection by the system's message alone; at a
+// terminal a line after it says where every problem is told.
+TEST_F(Check, ATerminalHearsOfCheckAllAfterTheMessage) {
+    const std::string extract = Write("x y.txt", test::Extract1098E("A\r\nbad\r\n1\r\n"));
+    std::string message;
+    for (const bool terminal : {false, true}) {
+        std::istringstream in;
+        std::ostringstream out, err;
+        cli::Console console;
+        console.errIsTerminal = terminal;
+        EXPECT_EQ(cli::Run({"check", extract}, in, out, err, console), 1);
+        if (!terminal)
+            message = err.str();
+        else
+            EXPECT_EQ(err.str(), message + "bqdm check --all \"" + extract +
+                                     "\" lists every problem, each with a hint\n");
+    }
+    EXPECT_EQ(message.substr(0, 10), "EXTRACT = ");
+}
+
 // Nor can it forge a line of the system's message, be the break LF, CR or CR LF.
 TEST_F(Check, ANamesLineBreaksCannotForgeLinesOfTheMessage) {
     for (const auto& [name, escaped] :
@@ -634,7 +654,10 @@ TEST_F(Check, ANamesLineBreaksCannotForgeLinesOfTheMessage) {
             // A pipe gets the message's lines as ever, CR LF ended by LF.
             const std::string shown =
                 terminal ? (dir / escaped).string() : (dir / "x\nEXTRACT = evil.txt").string();
-            EXPECT_EQ(err.str(), "FORM 1098-Q not found.\n\nEXTRACT = " + shown + ".\n");
+            EXPECT_EQ(err.str(), "FORM 1098-Q not found.\n\nEXTRACT = " + shown + ".\n" +
+                                     (terminal ? "bqdm check --all \"" + shown +
+                                                     "\" lists every problem, each with a hint\n"
+                                               : ""));
         }
     }
 }

@@ -72,6 +72,22 @@ TEST(Remarks, RejectedValuesGetTheirLikelyCause) {
     EXPECT_EQ(RejectionHint('D', "43101"),
               "43101 is the spreadsheet date serial of 01/01/2018; format the column as text MM/DD/YYYY");
     EXPECT_EQ(RejectionHint('c', "x"), "expected CURRENCY - Cannot be negative");
+    // What a spreadsheet's display made of the value.
+    EXPECT_EQ(
+        RejectionHint('N', "1.23457E+08"),
+        "the spreadsheet showed the number in E notation, and its digits are lost; format the column as "
+        "text and type the number again");
+    EXPECT_EQ(
+        RejectionHint('C', "(1,234.56)"),
+        "(1,234.56) is how a spreadsheet shows the negative amount -1234.56; format the column as a plain "
+        "number");
+    EXPECT_EQ(RejectionHint('#', "50%"), "a spreadsheet percentage; write the number itself, without %");
+    for (const std::string_view euro : {"$1.234.567,89", "1.234,56 \x80", "1234,56 EUR"})
+        EXPECT_EQ(
+            RejectionHint('C', euro),
+            "a decimal comma with a currency symbol: write the amount with '.' for the decimal point and "
+            "no symbol, such as 1234.56")
+            << euro;
 }
 
 TEST(LayoutHints, NameTheCauseOfAFault) {
@@ -127,6 +143,15 @@ TEST(Problems, CarryTheLineOfTheExtract) {
               "empty-record line 4 record 1 field -1: blank lines or empty rows? the output gets a record of "
               "defaults for each");
     EXPECT_EQ(FirstProblem("FORM W2\r\n"), "form-unknown line 1: did you mean FORM W-2?");
+    // A marker a blank or tab too long is no marker; the line that holds it is named.
+    EXPECT_EQ(
+        FirstProblem(head + "{BEGIN DATA} \r\nA\r\n000000001\r\n1\r\n{END DATA}\r\n"),
+        "begin-missing line 3: line 3 is {BEGIN DATA} followed by blanks or tabs; the marker must be alone "
+        "on its line");
+    EXPECT_EQ(
+        FirstProblem(head + "{BEGIN DATA}\nA\r000000001\r\n1\r\n{end data}\t \r\n"),
+        "end-missing line 7: line 7 is {END DATA} followed by blanks or tabs; the marker must be alone on "
+        "its line");
     EXPECT_EQ(FirstProblem("FORM 1098-E\r\nKEY 019101\r\n"),
               "key-checksum line 2: the KEY declares 019 fields but has 3 flags");
 }

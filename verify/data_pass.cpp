@@ -92,6 +92,16 @@ class ProblemSink {
     throw ExtractError(std::move(text), extract, code, line, std::move(hint));
 }
 
+// A marker not found: at the line that holds it followed by blanks, when one does.
+[[noreturn]] void MissingMarker(ExtractSource& source, std::string text, std::string_view marker,
+                                std::string_view code, std::string hint) {
+    const size_t line = MarkerLineWithTrailingBlanks(source.Reader(), marker);
+    if (line == 0) Fail(source.Path(), std::move(text), code, 0, std::move(hint));
+    Fail(source.Path(), std::move(text), code, line,
+         "line " + std::to_string(line) + " is " + std::string(marker) +
+             " followed by blanks or tabs; the marker must be alone on its line");
+}
+
 // What every block of one pass shares.
 struct DataRun {
     const std::vector<FieldEntry>* fields;
@@ -245,11 +255,11 @@ void VerifyData(ExtractSource& source, const std::vector<FieldEntry>& fields, st
     const DataArea area = FindDataArea(read);
     switch (area.status) {
         case DataAreaStatus::NoBegin:
-            Fail(source.Path(), "{BEGIN DATA} not found.", "begin-missing", 0,
-                 "the data must follow a line {BEGIN DATA}, alone on its line");
+            MissingMarker(source, "{BEGIN DATA} not found.", kBeginDataMarker, "begin-missing",
+                          "the data must follow a line {BEGIN DATA}, alone on its line");
         case DataAreaStatus::NoEnd:
-            Fail(source.Path(), "{END DATA} not found.", "end-missing", 0,
-                 "the data must be followed by a line {END DATA}, alone on its line");
+            MissingMarker(source, "{END DATA} not found.", kEndDataMarker, "end-missing",
+                          "the data must be followed by a line {END DATA}, alone on its line");
         case DataAreaStatus::EndBeforeBegin:
             Fail(source.Path(), "{END DATA} precedes {BEGIN DATA}.", "end-before-begin", 0,
                  "{BEGIN DATA} must come first, then the data, then {END DATA}");

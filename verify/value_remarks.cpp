@@ -189,11 +189,44 @@ void FindRemarks(const FieldTraits& field, std::string_view value, std::string_v
     }
 }
 
+// What a spreadsheet made of an amount that the rules reject, or empty:
+// an accounting negative, a percentage, a decimal comma beside a currency symbol.
+std::string AmountDamageHint(std::string_view value) {
+    if (value.size() > 2 && value.front() == '(' && value.back() == ')') {
+        std::string amount;
+        for (char c : value.substr(1, value.size() - 2))
+            if (c != ',') amount += c;
+        return std::string(value) + " is how a spreadsheet shows the negative amount -" + amount +
+               "; format the column as a plain number";
+    }
+    if (value.back() == '%') return "a spreadsheet percentage; write the number itself, without %";
+    // $ and the euro sign (0x80 in Windows-1252) around a decimal comma: 1.234,56 EUR as a European writes
+    // it.
+    const bool symbol =
+        value.find_first_of("$\x80") != std::string_view::npos || value.find("EUR") != std::string_view::npos;
+    std::string bare;
+    for (char c : value)
+        if (IsDigit(c) || c == '.' || c == ',') bare += c;
+    if (symbol && HasDecimalComma(bare))
+        return "a decimal comma with a currency symbol: write the amount with '.' for the decimal point and "
+               "no "
+               "symbol, such as 1234.56";
+    return {};
+}
+
 std::string RejectionHint(char typeCode, std::string_view value) {
     if (typeCode == 'D' && IsDateSerial(value)) return SerialHint(value);
-    if ((typeCode == 'n' || typeCode == 'N') && (value.size() == 7 || value.size() == 8) && AllDigits(value))
+    const bool tin = typeCode == 'n' || typeCode == 'N';
+    if (tin && (value.size() == 7 || value.size() == 8) && AllDigits(value))
         return "leading zeros may have been lost: " + std::string(9 - value.size(), '0') +
                std::string(value) + "?";
+    if (tin && IsExponential(value))
+        return "the spreadsheet showed the number in E notation, and its digits are lost; format the column "
+               "as text and type the number again";
+    if (std::string_view("Cc#w").find(typeCode) != std::string_view::npos && !value.empty()) {
+        std::string damage = AmountDamageHint(value);
+        if (!damage.empty()) return damage;
+    }
     const std::string_view hint = TypeHint(typeCode);
     return hint.empty() ? std::string() : "expected " + std::string(hint);
 }
