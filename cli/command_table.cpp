@@ -147,8 +147,9 @@ constexpr Command kCommands[] = {
      .summary = "make an extract from a spreadsheet's CSV",
      .help = "The first row of DATA.csv names the columns, each by a field's caption\n"
              "(letter case and blanks aside) or by #INDEX (see bqdm fields); every\n"
-             "later row is one record, and empty rows are skipped. Writes EXTRACT,\n"
-             "then verifies it and reports each problem as DATA.csv:ROW:COLUMN. Exit 0\n"
+             "later row is one record, and empty rows are skipped. Makes EXTRACT,\n"
+             "verifies it and reports each problem as DATA.csv:ROW:COLUMN; EXTRACT is\n"
+             "written only when no value is rejected (to stdout, as it is made). Exit 0\n"
              "when the extract is valid, 1 when the CSV or a value in it is rejected.\n",
      .options = kExtractOptions,
      .maxOperands = 1,

@@ -118,6 +118,17 @@ class ExtractOutput {
         if (pending_.size() >= kPiece) Flush();
     }
 
+    // Writes what is still pending; the extract is then whole, to be verified.
+    void Flush() {
+        if (out_)
+            out_->write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+        else
+            file_->Write(pending_);
+        if (copy_) copy_->Append(pending_);
+        pending_.clear();
+    }
+
+    // Puts the file in place; standard output has had every byte already.
     void Commit() {
         Flush();
         if (out_) {
@@ -131,26 +142,19 @@ class ExtractOutput {
         }
     }
 
-    // Gives `session` the extract written, named by its absolute path.
+    // Gives `session` the extract as written, before it takes its name.
     void LoadInto(VerificationSession& session) {
         session.SetExtractFile(out_ ? std::string(kStandardOutput) : AbsolutePath(path_));
-        if (copy_)
-            session.LoadExtractFile(copy_->Read(session.ExtractFile()));
-        else
-            session.LoadExtract();
+        std::unique_ptr<InputFile> written =
+            copy_ ? copy_->Read(session.ExtractFile()) : file_->ReadBack(session.ExtractFile());
+        session.LoadExtractFile(std::move(written));
     }
+
+    // Whether the bytes went to standard output as they were made.
+    bool ToStandardOutput() const { return out_ != nullptr; }
 
   private:
     static constexpr size_t kPiece = size_t{1} << 20;
-
-    void Flush() {
-        if (out_)
-            out_->write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
-        else
-            file_->Write(pending_);
-        if (copy_) copy_->Append(pending_);
-        pending_.clear();
-    }
 
     std::string path_;
     std::unique_ptr<OutputFile> file_;
@@ -228,7 +232,7 @@ class Report {
         if (a_.json)
             WriteJson(form, written, records);
         else
-            WriteText(form, records);
+            WriteText(form, written, records);
     }
 
   private:
@@ -255,7 +259,7 @@ class Report {
         io_.out << "\n";
     }
 
-    void WriteText(int form, size_t records) {
+    void WriteText(int form, Written written, size_t records) {
         if (!fatal_.empty()) ReportMessage(io_, fatal_);
         if (rejected_ != 0)
             io_.err << rejected_ << (rejected_ == 1 ? " bad value" : " bad values") << " in " << a_.source
@@ -263,8 +267,13 @@ class Report {
         // With the extract on stdout, what is told of it goes to stderr.
         std::ostream& out = a_.output == "-" ? io_.err : io_.out;
         out << FormNames[static_cast<size_t>(form)] << ": " << records
-            << (records == 1 ? " record" : " records") << " written to "
-            << (a_.output == "-" ? "stdout" : a_.output) << (Valid() ? ", valid" : "") << "\n";
+            << (records == 1 ? " record" : " records")
+            << (written == Written::Yes ? " written to " : ", not written to ")
+            << (a_.output == "-" ? "stdout" : a_.output)
+            << (written == Written::No ? " for its bad values"
+                : Valid()              ? ", valid"
+                                       : "")
+            << "\n";
     }
 
     const ExtractArgs& a_;
@@ -346,9 +355,12 @@ int RunExtract(const Arguments& args, Streams& io) {
         return kRejected;
     }
     csv.reset();
-    AsIoFailure([&] { output->Commit(); });
+    AsIoFailure([&] { output->Flush(); });
     CheckWritten(*output, extract, skipped, report);
-    report.Finish(form, Written::Yes, extract.records);
+    // An extract with bad values is not written: the rerun after the fix needs no --force.
+    const bool written = report.Valid() || output->ToStandardOutput();
+    if (written) AsIoFailure([&] { output->Commit(); });
+    report.Finish(form, written ? Written::Yes : Written::No, extract.records);
     return report.Valid() ? kOk : kRejected;
 }
 

@@ -63,6 +63,7 @@ class InputFile {
 
   private:
     friend class SpoolFile;
+    friend class OutputFile;
     InputFile(std::intptr_t handle, std::string path) : handle_(handle), path_(std::move(path)) {}
 
     std::intptr_t handle_;
@@ -152,6 +153,10 @@ class OutputFile {
     OutputFile& operator=(const OutputFile&) = delete;
     // Appends `bytes`.
     void Write(std::string_view bytes);
+    // The bytes written, as a file to read, named `name` in messages: for
+    // checking the file before it takes its name; nothing may be written
+    // after. Null for a device or pipe written into, or once finished.
+    std::unique_ptr<InputFile> ReadBack(std::string name) const;
     // Gives the file its permissions, flushes it to disk and closes it, so
     // that Commit has only the rename left to do.
     void Finish();

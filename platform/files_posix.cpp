@@ -411,7 +411,7 @@ struct OutputFile::State {
         // An unnamed file gets its name only when it is complete, so that no
         // kill can leave a part of it behind; linking one takes /proc.
         if (::access("/proc/self/fd", X_OK) == 0) {
-            fd = Descriptor(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode));
+            fd = Descriptor(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, createMode));
             unnamed = fd.get() >= 0;
         }
 #endif
@@ -419,7 +419,7 @@ struct OutputFile::State {
             temporary = TemporaryName(path);
             pending = std::make_unique<PendingName>(folder, temporary);
             fd = Descriptor(::openat(folder, temporary.c_str(),
-                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode));
+                                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode));
             if (fd.get() >= 0) break;
             const int error = errno;
             pending.reset();
@@ -479,6 +479,14 @@ void OutputFile::Write(std::string_view bytes) {
         StartWriteBack(s.fd.get(), s.handedOver, s.written - s.handedOver);
         s.handedOver = s.written;
     }
+}
+
+std::unique_ptr<InputFile> OutputFile::ReadBack(std::string name) const {
+    const State& s = *state_;
+    if (s.inPlace || s.finished) return nullptr;
+    const int copy = ::fcntl(s.fd.get(), F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) s.Fail(errno);
+    return std::unique_ptr<InputFile>(new InputFile(copy, std::move(name)));
 }
 
 void OutputFile::Finish() {

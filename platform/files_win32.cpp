@@ -336,8 +336,8 @@ OutputFile::OutputFile(const std::string& path, const WriteOptions& options)
         // could be stranded; nobody else can have a file of that name.
         s.temporary = TemporaryNameFor(s.target);
         PendingFiles::Instance().Add(s.temporary, &s.file);
-        s.file = CreateFileA(s.temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
-                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        s.file = CreateFileA(s.temporary.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
+                             nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         const DWORD error = GetLastError();
         if (s.file != INVALID_HANDLE_VALUE) {
             // Where the file system cannot mark it (some network shares),
@@ -362,6 +362,17 @@ OutputFile::~OutputFile() {
 void OutputFile::Write(std::string_view bytes) {
     State& s = *state_;
     if (const DWORD error = WriteAll(s.file, bytes)) s.Fail(error);
+}
+
+std::unique_ptr<InputFile> OutputFile::ReadBack(std::string name) const {
+    const State& s = *state_;
+    if (s.temporary.empty() || s.file == INVALID_HANDLE_VALUE) return nullptr;
+    // The copy shares the file's position, which reads move: nothing is written after.
+    HANDLE copy = INVALID_HANDLE_VALUE;
+    if (!DuplicateHandle(GetCurrentProcess(), s.file, GetCurrentProcess(), &copy, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS))
+        s.Fail(GetLastError());
+    return std::unique_ptr<InputFile>(new InputFile(reinterpret_cast<std::intptr_t>(copy), std::move(name)));
 }
 
 void OutputFile::Finish() {

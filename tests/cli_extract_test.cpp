@@ -57,11 +57,17 @@ TEST_F(Extract, ProblemsArePlacedAtTheirRowAndColumn) {
                   ":4:4 \"FMV of property\": maps to an invalid currency value \"x\" [invalid-currency]\n"
                   "    expected CURRENCY - Cannot be negative\n3 bad values in " +
                   csv + "\n");
-    EXPECT_EQ(r.out, "1099-A: 2 records written to " + Txt() + "\n");
+    // An extract with bad values is not written, so the run after the fix needs no --force.
+    EXPECT_EQ(r.out, "1099-A: 2 records, not written to " + Txt() + " for its bad values\n");
+    EXPECT_FALSE(fs::exists(Txt()));
+    Csv("Taxpayer id,Name line 1,Date of lender's acquisition,FMV of property\r\n"
+        "012345678,Ann Example,01/05/2018,\"1,000.00\"\r\n");
+    const BqdmResult fixed = Bqdm({"extract", "1099-a", "--from", csv});
+    EXPECT_EQ(fixed.status, 0);
+    EXPECT_EQ(fixed.out, "1099-A: 1 record written to " + Txt() + ", valid\n");
     EXPECT_EQ(Read(Txt()),
               "FORM 1099-A\r\nKEY 02310000000000100100001000\r\n{BEGIN DATA}\r\n"
-              "Ann Example\r\n12345678\r\n43105\r\n1,000.00\r\n"
-              "Bob Example\r\n123456789\r\n01/05/2018\r\nx\r\n{END DATA}\r\n");
+              "Ann Example\r\n012345678\r\n01/05/2018\r\n1,000.00\r\n{END DATA}\r\n");
 }
 
 TEST_F(Extract, ProblemsAfterManyEmptyRowsKeepTheirRow) {
@@ -81,7 +87,7 @@ TEST_F(Extract, ProblemsAfterManyEmptyRowsKeepTheirRow) {
     ASSERT_GT(r.err.size(), tail.size());
     EXPECT_EQ(r.err.substr(r.err.size() - tail.size()), tail);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 70000 + 4);
-    EXPECT_EQ(r.out, "1099-A: 2 records written to " + Txt() + "\n");
+    EXPECT_EQ(r.out, "1099-A: 2 records, not written to " + Txt() + " for its bad values\n");
 }
 
 TEST_F(Extract, JsonGivesEachProblemsCsvRowAndColumn) {
@@ -97,7 +103,7 @@ TEST_F(Extract, JsonGivesEachProblemsCsvRowAndColumn) {
     EXPECT_EQ(
         r.out,
         "{\"csv\":\"" + Json(csv) + "\",\"extract\":\"" + x +
-            "\",\"form\":\"1099-A\",\"written\":true,\"records\":2,\"valid\":false,\"errors\":["
+            "\",\"form\":\"1099-A\",\"written\":false,\"records\":2,\"valid\":false,\"errors\":["
             "{\"csvRow\":2,\"csvColumn\":1,\"header\":\"Taxpayer id\",\"record\":1,\"field\":2,"
             "\"fieldIndex\":11,\"caption\":\"Taxpayer id\",\"value\":\"12345678\",\"code\":\"invalid-tin\"," +
             message("1, Field # 2", "\\\"Taxpayer id\\\" maps to an invalid TIN \\\"12345678\\\"") +
@@ -201,9 +207,10 @@ TEST_F(Extract, DashIsStandardInputAndOutput) {
               "(standard input):2:2 \"Taxpayer id\": maps to an invalid TIN \"1\" [invalid-tin]\n"
               "    expected TAXPAYER ID NUMBER - Enter as 9 digits, XX-XXXXXX, or XXX-XX-XXXX\n"
               "1 bad value in (standard input)\n1099-MISC: 1 record written to stdout\n");
-    const BqdmResult named = Bqdm({"extract", "1099-misc", "--from", "-", "-o", Txt()}, csv);
-    EXPECT_EQ(named.out, "1099-MISC: 1 record written to " + Txt() + "\n");
-    EXPECT_EQ(Read(Txt()), extract);
+    const BqdmResult named = Bqdm({"extract", "1099-misc", "--from", "-", "-o", Txt()},
+                                  "Name line 1,Taxpayer id\r\nA,123456789\r\n");
+    EXPECT_EQ(named.out, "1099-MISC: 1 record written to " + Txt() + ", valid\n");
+    EXPECT_EQ(Read(Txt()).substr(Read(Txt()).size() - 28), "\r\nA\r\n123456789\r\n{END DATA}\r\n");
     EXPECT_EQ(Bqdm({"extract", "1099-misc", "--from", "-"}, csv).err,
               "bqdm extract: an extract from standard input needs a name: give -o EXTRACT (- for stdout)\n");
     EXPECT_EQ(Bqdm({"extract", "1099-misc", "--from", Csv(csv), "-o", "-", "--json"}).err,

@@ -615,13 +615,13 @@ TEST_F(FaultInjection, ACsvLargerThanTheMemoryWithABadValueInEveryRowIsConverted
         Finish(Start({"/bin/sh", "-c", "ulimit -v 150000 && MALLOC_ARENA_MAX=1 \"$0\" \"$@\"", BQDM_PATH,
                       "extract", "1099-MISC", "--from", (dir / "data" / "bad.csv").string(), "-o", written}));
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "1099-MISC: 160000 records written to " + written + "\n");
+    EXPECT_EQ(r.out, "1099-MISC: 160000 records, not written to " + written + " for its bad values\n");
+    EXPECT_FALSE(std::filesystem::exists(written));
     EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
               (dir / "data" / "bad.csv").string() +
                   ":2:2 \"Taxpayer id\": maps to an invalid TIN \"xx\" [invalid-tin]");
     EXPECT_EQ(r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1),
               "160000 bad values in " + (dir / "data" / "bad.csv").string() + "\n");
-    EXPECT_EQ(std::filesystem::file_size(written), 16 + 2 + 47 + 14 + 160000 * (1002 + 4 + 6) + 12);
 }
 
 TEST_F(FaultInjection, MemoryStaysTheSameWhateverTheRecordCount) {
