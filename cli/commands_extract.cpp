@@ -2,6 +2,7 @@
 // verified with every problem reported at its CSV row and column; and the
 // CSV header row that bqdm template --csv gives to start a spreadsheet from.
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -163,6 +164,9 @@ class ExtractOutput {
     std::string pending_;
 };
 
+// The code of an empty row skipped, and of a CSV rejected whole.
+constexpr std::string_view kEmptyRow = "empty-row", kCsvRejected = "csv-rejected";
+
 std::string ProblemText(const Finding& f) {
     if (!f.value) return "empty row, skipped";
     const ValueProblem& p = *f.value;
@@ -191,19 +195,29 @@ void WriteFinding(std::ostream& out, const Painter& paint, std::string_view csv,
     out << "\n";
 }
 
-// A finding as an element of the JSON's errors or warnings.
+// A finding as an element of the JSON's errors or warnings: a problem as
+// check --json writes it, then its place in the CSV.
 std::string FindingObject(const Finding& f, std::string_view extract) {
     std::ostringstream text;
     JsonWriter json(text);
     json.BeginObject();
-    json.Member("csvRow", f.row);
     if (f.value) {
-        json.Member("csvColumn", f.column);
-        json.Member("header", f.header);
+        json.Member("line", f.value->line);
         WriteProblemMembers(json, *f.value, extract);
     } else {
-        json.Member("code", "empty-row");
+        for (std::string_view name : {"line", "record", "field", "fieldIndex", "caption", "value"})
+            json.Null(name);
+        json.Member("code", kEmptyRow);
         json.Member("message", ProblemText(f));
+        json.Member("hint", "");
+    }
+    json.Member("csvRow", f.row);
+    if (f.column != 0) {
+        json.Member("csvColumn", f.column);
+        json.Member("header", f.header);
+    } else {
+        json.Null("csvColumn");
+        json.Null("header");
     }
     json.EndObject();
     return text.str();
@@ -219,6 +233,7 @@ class Report {
 
     void Add(const Finding& f) {
         if (f.rejected) ++rejected_;
+        ++counts_[f.value ? f.value->code : kEmptyRow];
         if (!a_.json)
             WriteFinding(io_.err, io_.errPaint, a_.source, f);
         else
@@ -236,18 +251,28 @@ class Report {
     }
 
   private:
+    // The document check --json writes, each problem placed in the CSV, and what became of the CSV.
     void WriteJson(int form, Written written, size_t records) {
         JsonWriter json(io_.out);
         json.BeginObject();
-        json.Member("csv", a_.source);
+        json.Member("schema", size_t{1});
         json.Member("extract", a_.output);
         json.Member("form", FormNames[static_cast<size_t>(form)]);
-        json.Member("written", written == Written::Yes);
         json.Member("records", records);
         json.Member("valid", Valid());
-        if (!fatal_.empty()) json.Member("message", DisplayedMessage(fatal_));
         for (const bool errors : {true, false}) {
             json.BeginArray(errors ? "errors" : "warnings");
+            if (errors && !fatal_.empty()) {
+                // The CSV rejected whole: its message names the place.
+                json.BeginObject();
+                for (std::string_view name : {"line", "record", "field", "fieldIndex", "caption", "value"})
+                    json.Null(name);
+                json.Member("code", kCsvRejected);
+                json.Member("message", DisplayedMessage(fatal_));
+                json.Member("hint", "");
+                for (std::string_view name : {"csvRow", "csvColumn", "header"}) json.Null(name);
+                json.EndObject();
+            }
             RenderedList& rendered = errors ? errors_ : warnings_;
             if (!rendered.Empty()) {
                 json.BeginRendered();
@@ -255,6 +280,12 @@ class Report {
             }
             json.EndArray();
         }
+        json.BeginObject("counts");
+        if (!fatal_.empty()) json.Member(kCsvRejected, size_t{1});
+        for (const auto& [code, count] : counts_) json.Member(code, count);
+        json.EndObject();
+        json.Member("csv", a_.source);
+        json.Member("written", written == Written::Yes);
         json.EndObject();
         io_.out << "\n";
     }
@@ -282,6 +313,7 @@ class Report {
     size_t rejected_ = 0;
     std::string fatal_;
     RenderedList errors_{","}, warnings_{","};
+    std::map<std::string_view, size_t> counts_;  // the findings per code
 };
 
 // Verifies the extract written, every problem it has placed in the CSV.

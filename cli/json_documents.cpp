@@ -30,16 +30,20 @@ constexpr std::string_view kCode = "the problem's stable code, such as invalid-t
 constexpr std::string_view kMessage = "what is wrong: a rejection's whole message, or what a warning tells";
 constexpr std::string_view kHint = "what the field expects, or what to do; may be empty";
 
+constexpr std::string_view kSchema = "the version of this document's layout: 1";
+constexpr std::string_view kWarnings = "what the rules did quietly; it never changes the output";
+constexpr std::string_view kCounts = "how many problems of each code";
+
 constexpr JsonMember kCheckMembers[] = {
-    {"schema", Constant, Always, "1", "the version of this document's layout: 1"},
+    {"schema", Constant, Always, "1", kSchema},
     {"extract", String, Always, "", "the extract's absolute file name, or (standard input)"},
     {"form", String, Always, "", "the form its header names; empty when it names none"},
     {"records", Integer, Always, "", "the records of the merge output; 0 when the extract is rejected whole"},
     {"valid", Boolean, Always, "", "whether the extract is valid (with --strict: and has no warning)"},
     {"errors", Array, Always, "problem",
      "the rejections: without --all the first bad value, or the fault that ends the check"},
-    {"warnings", Array, Always, "problem", "what the rules did quietly; it never changes the output"},
-    {"counts", Counts, Always, "", "how many problems of each code"},
+    {"warnings", Array, Always, "problem", kWarnings},
+    {"counts", Counts, Always, "", kCounts},
 };
 
 constexpr JsonMember kMergeMembers[] = {
@@ -61,34 +65,31 @@ constexpr JsonMember kProblemMembers[] = {
 };
 
 constexpr JsonMember kExtractMembers[] = {
-    {"csv", String, Always, "", "the CSV, as --from names it"},
+    {"schema", Constant, Always, "1", kSchema},
     {"extract", String, Always, "", "the extract, as -o names it or beside the CSV"},
     {"form", String, Always, "", "the form's name"},
-    {"written", Boolean, Always, "", "whether the extract was written"},
-    {"records", Integer, Always, "", "the records written"},
-    {"valid", Boolean, Always, "", "whether the extract written is valid"},
-    {"message", String, Sometimes, "", "why the CSV was rejected whole, when it was"},
-    {"errors", Array, Always, "finding", "the rejected values, in CSV order"},
-    {"warnings", Array, Always, "finding", "the warnings and the empty rows skipped, in CSV order"},
+    {"records", Integer, Always, "", "the records of the extract"},
+    {"valid", Boolean, Always, "", "whether the extract is valid"},
+    {"errors", Array, Always, "finding", "the rejected values in CSV order, or the CSV rejected whole"},
+    {"warnings", Array, Always, "finding",
+     "what the rules did quietly, and the empty rows skipped, in CSV order"},
+    {"counts", Counts, Always, "", kCounts},
+    {"csv", String, Always, "", "the CSV, as --from names it, or (standard input)"},
+    {"written", Boolean, Always, "",
+     "whether the extract was written: not when a value or the CSV is rejected"},
 };
 
-constexpr JsonMember kFindingMembers[] = {
-    {"csvRow", Integer, Always, "", "the CSV's row, from 1"},
-    {"csvColumn", Integer, Sometimes, "", "its column, from 1; 0 for a whole record"},
-    {"header", String, Sometimes, "", "the column's header"},
-    {"record", Integer, Sometimes, "", kRecord},
-    {"field", Integer, SometimesOrNull, "", kField},
-    {"fieldIndex", Integer, SometimesOrNull, "", kFieldIndex},
-    {"caption", String, SometimesOrNull, "", kCaption},
-    {"value", String, Sometimes, "", kValue},
-    {"code", String, Always, "", "as in check's problems; empty-row for an empty row"},
-    {"message", String, Always, "", kMessage},
-    {"hint", String, Sometimes, "", kHint},
+constexpr JsonMember kPlaceMembers[] = {
+    {"csvRow", Integer, OrNull, "", "the CSV's row, from 1; null for the CSV rejected whole"},
+    {"csvColumn", Integer, OrNull, "", "its column, from 1; null for a whole row or the whole CSV"},
+    {"header", String, OrNull, "", "the column's header; null where the column is"},
 };
 
 constexpr JsonObject kDocuments[] = {
     {"fields", "bqdm fields --json: a form's destination fields", kFieldsMembers},
-    {"extract", "bqdm extract --json: the extract made of a CSV and its problems, placed in the CSV",
+    {"extract",
+     "bqdm extract --json: the extract made of a CSV, verified as check gives it, each problem placed in the "
+     "CSV",
      kExtractMembers},
     {"check", "bqdm check --json: an extract's verification, a line per extract", kCheckMembers},
     {"merge",
@@ -99,7 +100,10 @@ constexpr JsonObject kDocuments[] = {
 constexpr JsonObject kItems[] = {
     {"field", "a destination field", kFieldMembers},
     {"problem", "a problem of a value, or the fault that ends the check", kProblemMembers},
-    {"finding", "a problem of a CSV value, or an empty row skipped", kFindingMembers},
+    {"finding",
+     "a problem as check gives it, or an empty row skipped (empty-row) or the CSV rejected whole "
+     "(csv-rejected), and where it is in the CSV",
+     kProblemMembers, kPlaceMembers},
 };
 
 }  // namespace

@@ -100,27 +100,35 @@ TEST_F(Extract, JsonGivesEachProblemsCsvRowAndColumn) {
         return "\"message\":\"EXTRACT = " + x + "\\u000d\\u000a\\u000d\\u000aRecord # " + at +
                "\\u000d\\u000aDestination field " + rest + "\"";
     };
+    // The document check --json writes, each problem followed by its place in the CSV.
     EXPECT_EQ(
         r.out,
-        "{\"csv\":\"" + Json(csv) + "\",\"extract\":\"" + x +
-            "\",\"form\":\"1099-A\",\"written\":false,\"records\":2,\"valid\":false,\"errors\":["
-            "{\"csvRow\":2,\"csvColumn\":1,\"header\":\"Taxpayer id\",\"record\":1,\"field\":2,"
-            "\"fieldIndex\":11,\"caption\":\"Taxpayer id\",\"value\":\"12345678\",\"code\":\"invalid-tin\"," +
+        "{\"schema\":1,\"extract\":\"" + x +
+            "\",\"form\":\"1099-A\",\"records\":2,\"valid\":false,\"errors\":["
+            "{\"line\":5,\"record\":1,\"field\":2,\"fieldIndex\":11,\"caption\":\"Taxpayer id\",\"value\":"
+            "\"12345678\",\"code\":\"invalid-tin\"," +
             message("1, Field # 2", "\\\"Taxpayer id\\\" maps to an invalid TIN \\\"12345678\\\"") +
-            ",\"hint\":\"leading zeros may have been lost: 012345678?\"},"
-            "{\"csvRow\":2,\"csvColumn\":3,\"header\":\"Date of lender's acquisition\",\"record\":1,"
-            "\"field\":3,\"fieldIndex\":14,\"caption\":\"Date of lender's acquisition\",\"value\":"
-            "\"43105\",\"code\":\"invalid-date\"," +
+            ",\"hint\":\"leading zeros may have been lost: 012345678?\",\"csvRow\":2,\"csvColumn\":1,"
+            "\"header\":\"Taxpayer id\"},"
+            "{\"line\":6,\"record\":1,\"field\":3,\"fieldIndex\":14,\"caption\":\"Date of lender's "
+            "acquisition\",\"value\":\"43105\",\"code\":\"invalid-date\"," +
             message("1, Field # 3",
                     "\\\"Date of lender's acquisition\\\" maps to an invalid (required) date \\\"43105\\\"") +
             ",\"hint\":\"43105 is the spreadsheet date serial of 01/05/2018; format the column as text "
-            "MM/DD/YYYY\"},"
-            "{\"csvRow\":4,\"csvColumn\":4,\"header\":\"FMV of property\",\"record\":2,\"field\":4,"
-            "\"fieldIndex\":19,\"caption\":\"FMV of "
-            "property\",\"value\":\"x\",\"code\":\"invalid-currency\"," +
+            "MM/DD/YYYY\",\"csvRow\":2,\"csvColumn\":3,\"header\":\"Date of lender's acquisition\"},"
+            "{\"line\":11,\"record\":2,\"field\":4,\"fieldIndex\":19,\"caption\":\"FMV of property\","
+            "\"value\":\"x\",\"code\":\"invalid-currency\"," +
             message("2, Field # 4", "\\\"FMV of property\\\" maps to an invalid currency value \\\"x\\\"") +
-            ",\"hint\":\"expected CURRENCY - Cannot be negative\"}],"
-            "\"warnings\":[{\"csvRow\":3,\"code\":\"empty-row\",\"message\":\"empty row, skipped\"}]}\n");
+            ",\"hint\":\"expected CURRENCY - Cannot be negative\",\"csvRow\":4,\"csvColumn\":4,\"header\":"
+            "\"FMV of property\"}],"
+            "\"warnings\":[{\"line\":null,\"record\":null,\"field\":null,\"fieldIndex\":null,\"caption\":"
+            "null,"
+            "\"value\":null,\"code\":\"empty-row\",\"message\":\"empty row, "
+            "skipped\",\"hint\":\"\",\"csvRow\":3,"
+            "\"csvColumn\":null,\"header\":null}],"
+            "\"counts\":{\"empty-row\":1,\"invalid-currency\":1,\"invalid-date\":1,\"invalid-tin\":1},"
+            "\"csv\":\"" +
+            Json(csv) + "\",\"written\":false}\n");
 }
 
 TEST_F(Extract, OptionalValuesMadeEmptyAreWarningsAndTheExtractIsValid) {
@@ -144,12 +152,17 @@ TEST_F(Extract, ACsvTheExtractCannotCarryWritesNothing) {
     EXPECT_EQ(r.out, "");
     const BqdmResult json = Bqdm({"extract", "1099-MISC", "--from", csv, "--json"});
     EXPECT_EQ(json.status, 1);
-    EXPECT_EQ(json.out,
-              "{\"csv\":\"" + Json(csv) + "\",\"extract\":\"" + Json(Txt()) +
-                  "\",\"form\":\"1099-MISC\",\"written\":false,\"records\":0,\"valid\":false,"
-                  "\"message\":\"" +
-                  Json(csv) +
-                  ":2:2 \\\"State\\\": a value cannot hold a line break.\",\"errors\":[],\"warnings\":[]}\n");
+    EXPECT_EQ(
+        json.out,
+        "{\"schema\":1,\"extract\":\"" + Json(Txt()) +
+            "\",\"form\":\"1099-MISC\",\"records\":0,\"valid\":false,\"errors\":[{\"line\":null,"
+            "\"record\":null,\"field\":null,\"fieldIndex\":null,\"caption\":null,\"value\":null,\"code\":"
+            "\"csv-rejected\",\"message\":\"" +
+            Json(csv) +
+            ":2:2 \\\"State\\\": a value cannot hold a line break.\",\"hint\":\"\",\"csvRow\":null,"
+            "\"csvColumn\":null,\"header\":null}],\"warnings\":[],\"counts\":{\"csv-rejected\":1},\"csv\":"
+            "\"" +
+            Json(csv) + "\",\"written\":false}\n");
     EXPECT_EQ(Entries(dir), std::vector<std::string>{"data.csv"});
 }
 
