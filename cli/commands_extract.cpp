@@ -13,6 +13,7 @@
 #include "cli/csv_findings.h"
 #include "cli/json.h"
 #include "cli/problem_report.h"
+#include "extract/csv_dialect.h"
 #include "extract/csv_extract.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -243,6 +244,12 @@ class Report {
     void SetFatal(std::string message) { fatal_ = std::move(message); }
 
     // The end of the report: the JSON document, or the fatal message and the counts.
+    // The delimiter and encoding the CSV was read with.
+    void SetDialect(char delimiter, std::string_view encoding) {
+        delimiter_ = delimiter;
+        encoding_ = encoding;
+    }
+
     void Finish(int form, Written written, size_t records) {
         if (a_.json)
             WriteJson(form, written, records);
@@ -286,6 +293,13 @@ class Report {
         json.EndObject();
         json.Member("csv", a_.source);
         json.Member("written", written == Written::Yes);
+        if (delimiter_ != 0) {
+            json.Member("delimiter", std::string_view(&delimiter_, 1));
+            json.Member("encoding", encoding_);
+        } else {
+            json.Null("delimiter");
+            json.Null("encoding");
+        }
         json.EndObject();
         io_.out << "\n";
     }
@@ -304,7 +318,7 @@ class Report {
             << (written == Written::No ? " for its bad values"
                 : Valid()              ? ", valid"
                                        : "")
-            << "\n";
+            << " (" << DelimiterName(delimiter_) << "-separated, " << encoding_ << ")\n";
     }
 
     const ExtractArgs& a_;
@@ -314,6 +328,8 @@ class Report {
     std::string fatal_;
     RenderedList errors_{","}, warnings_{","};
     std::map<std::string_view, size_t> counts_;  // the findings per code
+    char delimiter_ = 0;                         // 0: the CSV was rejected before it was read
+    std::string_view encoding_;
 };
 
 // Verifies the extract written, every problem it has placed in the CSV.
@@ -387,6 +403,7 @@ int RunExtract(const Arguments& args, Streams& io) {
         return kRejected;
     }
     csv.reset();
+    report.SetDialect(extract.delimiter, extract.encoding);
     AsIoFailure([&] { output->Flush(); });
     CheckWritten(*output, extract, skipped, report);
     // An extract with bad values is not written: the rerun after the fix needs no --force.

@@ -77,6 +77,9 @@ constexpr JsonMember kExtractMembers[] = {
     {"csv", String, Always, "", "the CSV, as --from names it, or (standard input)"},
     {"written", Boolean, Always, "",
      "whether the extract was written: not when a value or the CSV is rejected"},
+    {"delimiter", String, OrNull, "", "the delimiter the CSV was read with; null when it was rejected whole"},
+    {"encoding", String, OrNull, "",
+     "the CSV's encoding: UTF-8, Windows-1252, UTF-16LE or UTF-16BE; null when it was rejected whole"},
 };
 
 constexpr JsonMember kPlaceMembers[] = {

@@ -4,6 +4,7 @@
 #include <numeric>
 #include <optional>
 
+#include "extract/csv_dialect.h"
 #include "extract/csv_reader.h"
 #include "extract/extract_format.h"
 #include "platform/error.h"
@@ -171,22 +172,13 @@ int FieldOfCaption(int formIndex, std::string_view text) {
 
 CsvExtract ExtractFromCsv(const ReadBytesAt& read, int formIndex, std::string_view source,
                           const CsvOptions& options, const CsvSinks& sinks) {
-    char head[kUtf8Bom.size()];
-    const size_t headSize = read(0, head, sizeof head);
-    const std::string_view start(head, headSize);
-    // UTF-16 (a spreadsheet's "Unicode" save) holds a NUL in every other
-    // byte of Western text: told as such, not as a header of NULs.
-    if (start.substr(0, 2) == "\xFF\xFE" || start.substr(0, 2) == "\xFE\xFF")
-        throw Error(At(source, 1, 1) +
-                    ": the file is UTF-16 text, which an extract cannot hold; save it as CSV in UTF-8 or "
-                    "Windows-1252");
-    const TextEncoding encoding = options.encoding.value_or(DetectEncoding(read));
-    const size_t skip = encoding == TextEncoding::Utf8 && start == kUtf8Bom ? kUtf8Bom.size() : 0;
-    const ReadBytesAt csv = [&read, skip](std::uint64_t offset, char* out, size_t size) {
-        return read(offset + skip, out, size);
-    };
-    const CsvDialect dialect{options.delimiter.value_or(DetectDelimiter(csv)), CsvBreaks::Any};
+    const CsvLayout layout = ReadCsvLayout(read, formIndex, options.delimiter, options.encoding);
+    const TextEncoding encoding = layout.encoding;
+    const ReadBytesAt& csv = layout.rows;
+    const CsvDialect dialect{layout.delimiter, CsvBreaks::Any};
     CsvExtract extract;
+    extract.delimiter = layout.delimiter;
+    extract.encoding = layout.encodingName;
     std::optional<Header> header;
     std::string record;
     size_t r = 0;  // the row being read, from 1

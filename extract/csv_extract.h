@@ -27,6 +27,8 @@ struct CsvExtract {
     std::vector<size_t> columns;       // the CSV column of each supplied field, in field-index order
     std::vector<std::string> headers;  // the header of each of those columns, trimmed, in Windows-1252
     size_t records = 0;
+    char delimiter = ',';       // the one used
+    std::string_view encoding;  // the file's: "UTF-8", "Windows-1252", "UTF-16LE" or "UTF-16BE"
 };
 
 // Where a conversion's results go as they are made, so that a CSV of any

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "platform/error.h"
 
@@ -54,6 +55,13 @@ class Reader {
   public:
     Reader(const ReadBytesAt& read, const CsvDialect& dialect, std::string_view source)
         : in_(read), dialect_(dialect), source_(source) {}
+
+    std::optional<CsvRecord> First() {
+        if (in_.AtEnd()) return std::nullopt;
+        CsvRecord record;
+        ReadRecord(1, record);
+        return record;
+    }
 
     void ForEach(const std::function<void(const CsvRecord&)>& take) {
         CsvRecord record;
@@ -157,6 +165,11 @@ class Reader {
 void ForEachCsvRecord(const ReadBytesAt& read, const CsvDialect& dialect, std::string_view source,
                       const std::function<void(const CsvRecord&)>& take) {
     Reader(read, dialect, source).ForEach(take);
+}
+
+std::optional<CsvRecord> FirstCsvRecord(const ReadBytesAt& read, const CsvDialect& dialect,
+                                        std::string_view source) {
+    return Reader(read, dialect, source).First();
 }
 
 char DetectDelimiter(const ReadBytesAt& read) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,11 @@ struct CsvDialect {
 // its CR LF.
 void ForEachCsvRecord(const ReadBytesAt& read, const CsvDialect& dialect, std::string_view source,
                       const std::function<void(const CsvRecord&)>& take);
+
+// The first record of the CSV `read` gives, none when it is empty; throws
+// Error as ForEachCsvRecord does.
+std::optional<CsvRecord> FirstCsvRecord(const ReadBytesAt& read, const CsvDialect& dialect,
+                                        std::string_view source);
 
 // The delimiter of the CSV told from its first record: whichever of ',', ';'
 // and tab occurs most often outside quotes, in that order on a tie; ','

@@ -58,13 +58,14 @@ TEST_F(Extract, ProblemsArePlacedAtTheirRowAndColumn) {
                   "    expected CURRENCY - Cannot be negative\n3 bad values in " +
                   csv + "\n");
     // An extract with bad values is not written, so the run after the fix needs no --force.
-    EXPECT_EQ(r.out, "1099-A: 2 records, not written to " + Txt() + " for its bad values\n");
+    EXPECT_EQ(r.out, "1099-A: 2 records, not written to " + Txt() +
+                         " for its bad values (comma-separated, UTF-8)\n");
     EXPECT_FALSE(fs::exists(Txt()));
     Csv("Taxpayer id,Name line 1,Date of lender's acquisition,FMV of property\r\n"
         "012345678,Ann Example,01/05/2018,\"1,000.00\"\r\n");
     const BqdmResult fixed = Bqdm({"extract", "1099-a", "--from", csv});
     EXPECT_EQ(fixed.status, 0);
-    EXPECT_EQ(fixed.out, "1099-A: 1 record written to " + Txt() + ", valid\n");
+    EXPECT_EQ(fixed.out, "1099-A: 1 record written to " + Txt() + ", valid (comma-separated, UTF-8)\n");
     EXPECT_EQ(Read(Txt()),
               "FORM 1099-A\r\nKEY 02310000000000100100001000\r\n{BEGIN DATA}\r\n"
               "Ann Example\r\n012345678\r\n01/05/2018\r\n1,000.00\r\n{END DATA}\r\n");
@@ -87,7 +88,8 @@ TEST_F(Extract, ProblemsAfterManyEmptyRowsKeepTheirRow) {
     ASSERT_GT(r.err.size(), tail.size());
     EXPECT_EQ(r.err.substr(r.err.size() - tail.size()), tail);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 70000 + 4);
-    EXPECT_EQ(r.out, "1099-A: 2 records, not written to " + Txt() + " for its bad values\n");
+    EXPECT_EQ(r.out, "1099-A: 2 records, not written to " + Txt() +
+                         " for its bad values (comma-separated, UTF-8)\n");
 }
 
 TEST_F(Extract, JsonGivesEachProblemsCsvRowAndColumn) {
@@ -128,7 +130,7 @@ TEST_F(Extract, JsonGivesEachProblemsCsvRowAndColumn) {
             "\"csvColumn\":null,\"header\":null}],"
             "\"counts\":{\"empty-row\":1,\"invalid-currency\":1,\"invalid-date\":1,\"invalid-tin\":1},"
             "\"csv\":\"" +
-            Json(csv) + "\",\"written\":false}\n");
+            Json(csv) + "\",\"written\":false,\"delimiter\":\",\",\"encoding\":\"UTF-8\"}\n");
 }
 
 TEST_F(Extract, OptionalValuesMadeEmptyAreWarningsAndTheExtractIsValid) {
@@ -141,7 +143,7 @@ TEST_F(Extract, OptionalValuesMadeEmptyAreWarningsAndTheExtractIsValid) {
                          "[date-emptied]\n"
                          "    43105 is the spreadsheet date serial of 01/05/2018; format the column as text "
                          "MM/DD/YYYY\n");
-    EXPECT_EQ(r.out, "1099-B: 1 record written to " + Txt() + ", valid\n");
+    EXPECT_EQ(r.out, "1099-B: 1 record written to " + Txt() + ", valid (semicolon-separated, UTF-8)\n");
 }
 
 TEST_F(Extract, ACsvTheExtractCannotCarryWritesNothing) {
@@ -162,25 +164,55 @@ TEST_F(Extract, ACsvTheExtractCannotCarryWritesNothing) {
             ":2:2 \\\"State\\\": a value cannot hold a line break.\",\"hint\":\"\",\"csvRow\":null,"
             "\"csvColumn\":null,\"header\":null}],\"warnings\":[],\"counts\":{\"csv-rejected\":1},\"csv\":"
             "\"" +
-            Json(csv) + "\",\"written\":false}\n");
+            Json(csv) + "\",\"written\":false,\"delimiter\":null,\"encoding\":null}\n");
     EXPECT_EQ(Entries(dir), std::vector<std::string>{"data.csv"});
 }
 
-// A spreadsheet's "Unicode" save is named for what it is, and a NUL byte
-// in a header does not cut the message short.
-TEST_F(Extract, Utf16AndNulBytesGiveWholeMessages) {
-    const std::string utf16 = Csv(std::string("\xFF\xFEN\0a\0m\0e\0\r\0\n\0", 14));
-    const BqdmResult r = Bqdm({"extract", "1099-MISC", "--from", utf16});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err,
-              utf16 +
-                  ":1:1: the file is UTF-16 text, which an extract cannot hold; save it as CSV in UTF-8 "
-                  "or Windows-1252.\n");
+// What spreadsheets save: "Unicode" text (UTF-16, tab-separated, with or
+// without its byte-order mark), Excel's sep= line, and semicolons in a file
+// whose captions hold commas. A NUL byte in a header does not cut the
+// message short.
+TEST_F(Extract, ReadsWhatSpreadsheetsSave) {
+    const std::string expected =
+        "FORM 1099-MISC\r\nKEY 0401000000000000000000000000000000000000000\r\n{BEGIN DATA}\r\n"
+        "Jos\xE9\r\n{END DATA}\r\n";
+    const auto utf16 = [](std::string_view text, bool big) {
+        std::string out;
+        for (const char c : text) {
+            const char unit[2] = {big ? '\0' : c, big ? c : '\0'};
+            out.append(unit, 2);
+        }
+        return out;
+    };
+    // "Name line 1\tCity" in UTF-16, the é as the unit 0x00E9.
+    const std::string le = std::string("\xFF\xFE", 2) + utf16("Name line 1\r\nJos\xE9\r\n", false);
+    const std::string be = utf16("Name line 1\r\nJos\xE9\r\n", true);
+    for (const auto& [bytes, name] : {std::pair{le, "UTF-16LE"}, std::pair{be, "UTF-16BE"}}) {
+        const BqdmResult r = Bqdm({"extract", "1099-MISC", "--from", Csv(bytes), "--force"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out,
+                  "1099-MISC: 1 record written to " + Txt() + ", valid (comma-separated, " + name + ")\n");
+        EXPECT_EQ(Read(Txt()), expected) << name;
+    }
+    const std::string tabs =
+        std::string("\xFF\xFE", 2) + utf16("City\tName line 1\r\nBangor\tJos\xE9\r\n", false);
+    const BqdmResult t = Bqdm({"extract", "1099-MISC", "--from", Csv(tabs), "--force"});
+    EXPECT_EQ(t.out, "1099-MISC: 1 record written to " + Txt() + ", valid (tab-separated, UTF-16LE)\n");
+    // sep=; names the delimiter and is no row: the header is row 1.
+    const std::string sepCsv = Csv("sep=;\r\nName line 1;Rents\r\nA;x\r\n");
+    const BqdmResult sep = Bqdm({"extract", "1099-MISC", "--from", sepCsv, "--force"});
+    EXPECT_EQ(sep.err.substr(0, sep.err.find(" [")),
+              sepCsv + ":2:2 \"Rents\": maps to an invalid currency value \"x\"");
+    // Every header names a field only when split at semicolons, though commas are as many.
+    const BqdmResult semi =
+        Bqdm({"extract", "1099-MISC", "--from",
+              Csv("Foreign city, province, postal code;Name line 1\r\nX;Y\r\n"), "--force"});
+    EXPECT_EQ(semi.status, 0) << semi.err;
+    EXPECT_EQ(semi.out, "1099-MISC: 1 record written to " + Txt() + ", valid (semicolon-separated, UTF-8)\n");
     const std::string nul = Csv(std::string("Ci\0ty\nA\n", 9));
-    const BqdmResult n = Bqdm({"extract", "1099-MISC", "--from", nul});
+    const BqdmResult n = Bqdm({"extract", "1099-MISC", "--from", nul, "--force"});
     EXPECT_EQ(n.status, 1);
     EXPECT_EQ(n.err.substr(0, nul.size() + 15), nul + ":1:1 \"Ci\\0ty\": ");
-    EXPECT_EQ(Entries(dir), std::vector<std::string>{"data.csv"});
 }
 
 TEST_F(Extract, NothingIsReplacedWithoutForce) {
@@ -216,13 +248,14 @@ TEST_F(Extract, DashIsStandardInputAndOutput) {
     const BqdmResult piped = Bqdm({"extract", "1099-misc", "--from", "-", "-o", "-"}, csv);
     EXPECT_EQ(piped.status, 1);
     EXPECT_EQ(piped.out, extract);
-    EXPECT_EQ(piped.err,
-              "(standard input):2:2 \"Taxpayer id\": maps to an invalid TIN \"1\" [invalid-tin]\n"
-              "    expected TAXPAYER ID NUMBER - Enter as 9 digits, XX-XXXXXX, or XXX-XX-XXXX\n"
-              "1 bad value in (standard input)\n1099-MISC: 1 record written to stdout\n");
+    EXPECT_EQ(
+        piped.err,
+        "(standard input):2:2 \"Taxpayer id\": maps to an invalid TIN \"1\" [invalid-tin]\n"
+        "    expected TAXPAYER ID NUMBER - Enter as 9 digits, XX-XXXXXX, or XXX-XX-XXXX\n"
+        "1 bad value in (standard input)\n1099-MISC: 1 record written to stdout (comma-separated, UTF-8)\n");
     const BqdmResult named = Bqdm({"extract", "1099-misc", "--from", "-", "-o", Txt()},
                                   "Name line 1,Taxpayer id\r\nA,123456789\r\n");
-    EXPECT_EQ(named.out, "1099-MISC: 1 record written to " + Txt() + ", valid\n");
+    EXPECT_EQ(named.out, "1099-MISC: 1 record written to " + Txt() + ", valid (comma-separated, UTF-8)\n");
     EXPECT_EQ(Read(Txt()).substr(Read(Txt()).size() - 28), "\r\nA\r\n123456789\r\n{END DATA}\r\n");
     EXPECT_EQ(Bqdm({"extract", "1099-misc", "--from", "-"}, csv).err,
               "bqdm extract: an extract from standard input needs a name: give -o EXTRACT (- for stdout)\n");

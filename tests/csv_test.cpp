@@ -251,6 +251,30 @@ TEST(CsvExtract, RejectionsNameTheirPlace) {
               "d.csv:2:1 \"City\": byte 0xE9 is not UTF-8 (is the file in Windows-1252?)");
 }
 
+// UTF-16 is read a piece at a time: a surrogate pair or a unit cut by a
+// piece's end comes out whole, and what Windows-1252 cannot hold is
+// refused at its cell.
+TEST(CsvExtract, Utf16IsReadAsItsCharacters) {
+    const auto utf16 = [](std::u16string_view text) {
+        std::string out = "\xFF\xFE";
+        for (const char16_t u : text) out.append({static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)});
+        return out;
+    };
+    for (const size_t pad : {size_t{32750}, size_t{32751}, size_t{32752}}) {
+        const std::u16string name(pad, u'A');
+        const std::string csv = utf16(u"Name line 1\r\n" + name + u"\u00E9\r\n");
+        EXPECT_EQ(Convert(csv, k1099Misc).bytes.substr(79, pad + 1), std::string(pad, 'A') + "\xE9") << pad;
+        EXPECT_EQ(
+            ErrorText([&] { Convert(utf16(u"Name line 1\r\n" + name + u"\U0001F600\r\n"), k1099Misc); }),
+            "d.csv:2:1 \"Name line 1\": the character U+1F600 \"\xF0\x9F\x98\x80\" cannot be written in "
+            "Windows-1252")
+            << pad;
+    }
+    EXPECT_EQ(
+        ErrorText([&] { Convert(utf16(u"Name line 1\r\n\xD800x\r\n"), k1099Misc); }),
+        "d.csv:2:1 \"Name line 1\": the character U+FFFD \"\xEF\xBF\xBD\" cannot be written in Windows-1252");
+}
+
 TEST(CsvExtract, HeaderRowStartsASpreadsheet) {
     std::vector<bool> ticks(40, false);
     ticks[0] = ticks[9] = ticks[11] = true;

@@ -615,7 +615,8 @@ TEST_F(FaultInjection, ACsvLargerThanTheMemoryWithABadValueInEveryRowIsConverted
         Finish(Start({"/bin/sh", "-c", "ulimit -v 150000 && MALLOC_ARENA_MAX=1 \"$0\" \"$@\"", BQDM_PATH,
                       "extract", "1099-MISC", "--from", (dir / "data" / "bad.csv").string(), "-o", written}));
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "1099-MISC: 160000 records, not written to " + written + " for its bad values\n");
+    EXPECT_EQ(r.out, "1099-MISC: 160000 records, not written to " + written +
+                         " for its bad values (comma-separated, UTF-8)\n");
     EXPECT_FALSE(std::filesystem::exists(written));
     EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
               (dir / "data" / "bad.csv").string() +
