@@ -176,6 +176,7 @@ CsvExtract ExtractFromCsv(const ReadBytesAt& read, int formIndex, std::string_vi
     const TextEncoding encoding = layout.encoding;
     const ReadBytesAt& csv = layout.rows;
     const CsvDialect dialect{layout.delimiter, CsvBreaks::Any};
+    const bool mixable = encoding == TextEncoding::Windows1252 && !options.encoding;
     CsvExtract extract;
     extract.delimiter = layout.delimiter;
     extract.encoding = layout.encodingName;
@@ -204,6 +205,12 @@ CsvExtract ExtractFromCsv(const ReadBytesAt& read, int formIndex, std::string_vi
             const std::string where = At(source, r, column) + " " + Quoted(extract.headers[f]);
             const std::string value =
                 column <= row.size() ? ToWindows1252(row[column - 1].value, encoding, where) : std::string();
+            // Told to be Windows-1252 by its other bytes, the file cannot hold UTF-8 too: it would land
+            // garbled.
+            if (mixable && LooksLikeUtf8(value))
+                throw Error(where +
+                            ": this value is UTF-8, though other bytes of the file are not; save the "
+                            "whole file in one encoding, UTF-8 or Windows-1252");
             record += CarriedValue(value, where);
             record += "\r\n";
         }

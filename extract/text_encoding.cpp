@@ -93,6 +93,17 @@ TextEncoding DetectEncoding(const ReadBytesAt& read) {
     }
 }
 
+bool LooksLikeUtf8(std::string_view text) {
+    bool multiByte = false;
+    for (size_t at = 0; at < text.size();) {
+        const size_t size = DecodeUtf8(text.substr(at)).size;
+        if (size == 0) return false;
+        multiByte |= size > 1;
+        at += size;
+    }
+    return multiByte;
+}
+
 std::string ToWindows1252(std::string_view text, TextEncoding encoding, std::string_view where) {
     switch (encoding) {
         case TextEncoding::Windows1252:

@@ -17,6 +17,10 @@ inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // well-formed UTF-8 throughout, Windows-1252 otherwise.
 TextEncoding DetectEncoding(const ReadBytesAt& read);
 
+// True when `text` holds a byte above 0x7F and is well-formed UTF-8
+// throughout: text in UTF-8 where Windows-1252 is read.
+bool LooksLikeUtf8(std::string_view text);
+
 // `text` in Windows-1252; Windows-1252 text is returned as it is. Throws
 // Error "<where>: ..." naming the first character that Windows-1252 cannot
 // hold, or the first byte that is not UTF-8.

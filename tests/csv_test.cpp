@@ -275,6 +275,18 @@ TEST(CsvExtract, Utf16IsReadAsItsCharacters) {
         "d.csv:2:1 \"Name line 1\": the character U+FFFD \"\xEF\xBF\xBD\" cannot be written in Windows-1252");
 }
 
+// A file of Windows-1252 bytes cannot hold a UTF-8 value as well: it would
+// land garbled. Told to be one encoding, the file is read as that.
+TEST(CsvExtract, AFileMixingEncodingsIsRefusedAtTheOtherCell) {
+    const std::string mixed = "Name line 1,City\r\nA,M\xFCnchen\r\nJOS\xC3\x89,B\r\n";
+    EXPECT_EQ(
+        ErrorText([&] { Convert(mixed, k1099Misc); }),
+        "d.csv:3:1 \"Name line 1\": this value is UTF-8, though other bytes of the file are not; save the "
+        "whole file in one encoding, UTF-8 or Windows-1252");
+    EXPECT_EQ(Convert(mixed, k1099Misc, "d.csv", {std::nullopt, TextEncoding::Windows1252}).extract.records,
+              2u);
+}
+
 TEST(CsvExtract, HeaderRowStartsASpreadsheet) {
     std::vector<bool> ticks(40, false);
     ticks[0] = ticks[9] = ticks[11] = true;

@@ -49,6 +49,39 @@ TEST(Remarks, SpreadsheetDamageIsNamedWithItsLikelyFix) {
     EXPECT_EQ(RemarksOf('y', "20x8"), Texts{"year-emptied: write the year as YYYY"});
 }
 
+// What German and British settings and the wrong encoding leave in values
+// that the rules accept: warned, never changed.
+TEST(Remarks, SeparatorsAndEncodingsOfOtherSettingsAreNamed) {
+    EXPECT_EQ(
+        RemarksOf('C', "52.000"),
+        Texts{"thousands-point: written as 52.000; if 52.000 means thousands, write it without the point"});
+    EXPECT_EQ(RemarksOf('w', "1.000"),
+              Texts{"thousands-point: written as 1; if 1.000 means thousands, write it without the point"});
+    EXPECT_EQ(RemarksOf('C', "1,2345"), Texts{"comma-misplaced: written as 12345; check the amount"});
+    EXPECT_EQ(RemarksOf('#', "12,34,567"), Texts{"comma-misplaced: written as 1234567; check the amount"});
+    EXPECT_EQ(RemarksOf('C', "1,23E+06"),
+              Texts{"exponent: written as 123E06, which is not 1,23E+06; format the column as a number with "
+                    "decimals, not scientific"});
+    EXPECT_EQ(
+        RemarksOf('$', "4.11111E+15", "Account number"),
+        Texts{"exponent-text: the spreadsheet showed the number as 4.11111E+15 and its digits are lost; "
+              "format the column as text and type it again"});
+    EXPECT_EQ(RemarksOf('$', "JOS\xC3\x89", "Name line 1"),
+              Texts{"utf8-text: save the extract as ANSI (Windows-1252) text"});
+    std::vector<Remark> remarks;
+    FindRemarks(TraitsOf('$', "Name"), "JOS\xC3\x89", "JOS\xC3\x89", Verdict::Accepted, remarks);
+    ASSERT_EQ(remarks.size(), 1u);
+    EXPECT_EQ(remarks[0].text, "looks like UTF-8: JOS\xC9 will show as JOS\xC3\x89");
+    for (const auto& [code, value] : std::vector<std::pair<char, std::string>>{{'C', "1,234,567.00"},
+                                                                               {'C', "52.00"},
+                                                                               {'C', "12,345"},
+                                                                               {'$', "ESTATE OF E. SMITH"},
+                                                                               {'$', "JOS\xC9"},
+                                                                               {'$', "1E5 BUILDING"},
+                                                                               {'w', "1000"}})
+        EXPECT_EQ(RemarksOf(code, value, "Name"), Texts{}) << code << " " << value;
+}
+
 TEST(Remarks, CleanValuesGetNone) {
     for (const auto& [code, value] : std::vector<std::pair<char, std::string>>{{'C', "1,234.50"},
                                                                                {'C', "-5.00"},

@@ -204,7 +204,7 @@ class BlockVerifier {
                          rejected ? std::string_view() : record.Written(f));
         // An empty value draws no remark of its own.
         if (run_.remarks && !value.empty() && !rejected &&
-            MayRemark(run_.traits[f], raw, record.Written(f))) {
+            MayRemark(run_.traits[f], value, record.Written(f))) {
             remarks_.clear();
             FindRemarks(run_.traits[f], value, record.Written(f), verdict, remarks_);
             for (const Remark& remark : remarks_)

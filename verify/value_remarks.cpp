@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "extract/text_encoding.h"
+#include "platform/error.h"
 #include "schema/form_catalogue.h"
 #include "schema/text.h"
 #include "schema/type_codes.h"
@@ -67,6 +69,51 @@ bool HasDecimalComma(std::string_view v) {
     return after.size() <= 2 || v.substr(0, comma).find('.') != std::string_view::npos;
 }
 
+// E notation whose mantissa has a decimal comma: 1,23E+06 as a German
+// spreadsheet writes it.
+bool IsExponentialWithComma(std::string_view v) {
+    const size_t comma = v.find(',');
+    if (comma == std::string_view::npos || v.find(',', comma + 1) != std::string_view::npos) return false;
+    std::string pointed(v);
+    pointed[comma] = '.';
+    return pointed.find('.') == comma && IsExponential(pointed);
+}
+
+// A spreadsheet's E notation of a number in a text field: a mantissa with
+// decimals and an exponent, as "4.11111E+15" shows an account number whose
+// digits are lost.
+bool IsSpreadsheetExponent(std::string_view v) {
+    return IsExponential(v) && v.find('.') != std::string_view::npos;
+}
+
+// An amount whose only separator is a point followed by exactly three digits:
+// 52.000 or 1.234, which a German spreadsheet means as thousands.
+bool HasThousandsPoint(std::string_view v) {
+    if (!v.empty() && (v[0] == '-' || v[0] == '+')) v.remove_prefix(1);
+    const size_t point = v.find('.');
+    return point != std::string_view::npos && point >= 1 && point <= 3 && v.size() == point + 4 &&
+           AllDigits(v.substr(0, point)) && AllDigits(v.substr(point + 1));
+}
+
+// A comma that is no thousands separator: one not followed by exactly three
+// digits before the next separator, or a first group of more than three
+// digits (1,2345 or 12,34,567). A decimal comma is told apart first.
+bool HasMisplacedComma(std::string_view v) {
+    if (!v.empty() && (v[0] == '-' || v[0] == '+' || v[0] == '$')) v.remove_prefix(1);
+    const size_t point = v.find('.');
+    const std::string_view whole = v.substr(0, point);
+    const size_t first = whole.find(',');
+    if (first == std::string_view::npos) return false;
+    if (first == 0 || first > 3) return true;
+    for (size_t at = first; at != std::string_view::npos;) {
+        const size_t next = whole.find(',', at + 1);
+        const size_t group = (next == std::string_view::npos ? whole.size() : next) - at - 1;
+        if (group != 3) return true;
+        at = next;
+    }
+    return false;
+}
+
 // Area 000, 666 or 900-999, group 00 or serial 0000: numbers never issued as SSNs.
 bool IsUnissuedSsn(std::string_view digits) {
     if (digits.size() != 9 || !AllDigits(digits)) return false;
@@ -96,6 +143,18 @@ bool HasShortYear(std::string_view v) {
     if (slash == std::string_view::npos) return false;
     const std::string_view year = Trim(v.substr(slash + 1));
     return !year.empty() && year.size() <= 2;
+}
+
+// Text in UTF-8, which the filing product reads as Windows-1252: JOSÉ shows as JOSÃ‰.
+Remark Utf8Remark(std::string_view value) {
+    std::string meant;
+    try {
+        meant = ToWindows1252(value, TextEncoding::Utf8, "");
+    } catch (const Error&) {
+        meant = "its letters";  // beyond Windows-1252 as well
+    }
+    return {"utf8-text", "looks like UTF-8: " + meant + " will show as " + std::string(value),
+            "save the extract as ANSI (Windows-1252) text"};
 }
 
 void FindDateRemarks(char code, std::string_view value, std::string_view written, Verdict verdict,
@@ -133,9 +192,22 @@ void FindAmountRemarks(char code, std::string_view value, std::string_view writt
         out.push_back({"exponent", "a number in E notation",
                        "written as " + std::string(written) +
                            "; format the column as a number with decimals, not scientific"});
-    if (code != 'w' && HasDecimalComma(value))
+    const bool exponentWithComma = IsExponentialWithComma(value);
+    if (exponentWithComma)
+        out.push_back({"exponent", "a number in E notation with a decimal comma",
+                       "written as " + std::string(written) + ", which is not " + std::string(value) +
+                           "; format the column as a number with decimals, not scientific"});
+    const bool decimalComma = code != 'w' && HasDecimalComma(value);
+    if (decimalComma)
         out.push_back({"decimal-comma", "a comma that looks like a decimal comma",
                        "written as " + std::string(written) + "; use '.' for the decimal point"});
+    else if (!exponentWithComma && HasMisplacedComma(value))
+        out.push_back({"comma-misplaced", "a comma that is no thousands separator",
+                       "written as " + std::string(written) + "; check the amount"});
+    if (HasThousandsPoint(value))
+        out.push_back({"thousands-point", "a point followed by three digits: a thousands point?",
+                       "written as " + std::string(written) + "; if " + std::string(value) +
+                           " means thousands, write it without the point"});
     if (code == 'c' && value.find('-') != std::string_view::npos)
         out.push_back({"sign-dropped", "minus sign dropped: this amount cannot be negative",
                        "written as " + std::string(written)});
@@ -148,7 +220,7 @@ FieldTraits TraitsOf(char typeCode, std::string_view caption) {
     const std::string upper = UpperCaseAscii(caption);
     const bool zip = typeCode == '$' && upper.find("ZIP CODE") != std::string::npos &&
                      upper.find("EXTENSION") == std::string::npos;
-    return {typeCode, zip, zip || std::string_view("DdbyCcw#nN").find(typeCode) != std::string_view::npos};
+    return {typeCode, zip, std::string_view("$DdbyCcw#nN").find(typeCode) != std::string_view::npos};
 }
 
 void FindRemarks(const FieldTraits& field, std::string_view value, std::string_view written, Verdict verdict,
@@ -179,6 +251,11 @@ void FindRemarks(const FieldTraits& field, std::string_view value, std::string_v
                                "area 000, 666 or 900-999, group 00 and serial 0000 are never issued"});
             break;
         case '$':
+            if (LooksLikeUtf8(value)) out.push_back(Utf8Remark(value));
+            if (IsSpreadsheetExponent(value))
+                out.push_back({"exponent-text", "a spreadsheet's E notation of a number",
+                               "the spreadsheet showed the number as " + std::string(value) +
+                                   " and its digits are lost; format the column as text and type it again"});
             if (field.zipCode && (value.size() == 3 || value.size() == 4) && AllDigits(value))
                 out.push_back({"leading-zeros", "a ZIP code of " + std::to_string(value.size()) + " digits",
                                "leading zeros may have been lost: " + std::string(5 - value.size(), '0') +

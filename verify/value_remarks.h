@@ -19,13 +19,21 @@ struct FieldTraits {
     bool remarkable;  // a value of the field can draw a remark
 };
 
-// False when no remark can apply to the extract line `raw` of such a field,
-// written as `written`: most values, found cheaply.
-inline bool MayRemark(const FieldTraits& field, std::string_view raw, std::string_view written) {
+// False when no remark can apply to the trimmed value `value` of such a
+// field, written as `written`: most values, found cheaply.
+inline bool MayRemark(const FieldTraits& field, std::string_view value, std::string_view written) {
     if (!field.remarkable) return false;
-    // An amount written as a view of its own line is a plain one: nothing to tell.
+    // Free text draws a remark only for E notation or bytes above 0x7F.
+    if (field.typeCode == '$' && !field.zipCode) {
+        for (const char c : value)
+            if (c == 'E' || c == 'e' || static_cast<unsigned char>(c) >= 0x80) return true;
+        return false;
+    }
+    // An amount written as a view of its own line is a plain one, unless its
+    // point may be a thousands point: 52.000.
     const bool amount = field.typeCode == 'C' || field.typeCode == 'c';
-    return !(amount && written.data() >= raw.data() && written.data() < raw.data() + raw.size());
+    const bool view = written.data() >= value.data() && written.data() < value.data() + value.size();
+    return !(amount && view && !(value.size() >= 5 && value[value.size() - 4] == '.'));
 }
 
 // The traits of a field of `typeCode` captioned `caption`.
