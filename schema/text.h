@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -44,6 +46,20 @@ constexpr bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 std::string ZeroPad(int n, std::string_view s);
 
 // True when every character is '0' to '9'; true for the empty string.
+// True when a byte of `s` is above 0x7F: not ASCII. Tested eight bytes at a
+// time, as nearly every value is plain ASCII.
+inline bool HasHighByte(std::string_view s) {
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if (word & 0x8080808080808080ULL) return true;
+    }
+    for (; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80) return true;
+    return false;
+}
+
 constexpr bool IsAllDigits(std::string_view s) {
     for (char c : s)
         if (!IsDigit(c)) return false;

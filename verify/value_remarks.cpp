@@ -79,11 +79,11 @@ bool IsExponentialWithComma(std::string_view v) {
     return pointed.find('.') == comma && IsExponential(pointed);
 }
 
-// A spreadsheet's E notation of a number in a text field: a mantissa with
-// decimals and an exponent, as "4.11111E+15" shows an account number whose
-// digits are lost.
+// A spreadsheet's E notation of a number in a text field: one digit, the
+// point, decimals and an exponent, as "4.11111E+15" shows an account number
+// whose digits are lost.
 bool IsSpreadsheetExponent(std::string_view v) {
-    return IsExponential(v) && v.find('.') != std::string_view::npos;
+    return v.size() >= 5 && IsDigit(v[0]) && v[1] == '.' && IsExponential(v);
 }
 
 // An amount whose only separator is a point followed by exactly three digits:
@@ -188,23 +188,31 @@ void FindDateRemarks(char code, std::string_view value, std::string_view written
 
 void FindAmountRemarks(char code, std::string_view value, std::string_view written,
                        std::vector<Remark>& out) {
-    if (IsExponential(value))
+    // One pass finds which separators there are; most amounts have none of the rare ones.
+    bool exponent = false;
+    size_t points = 0, commas = 0;
+    for (const char c : value) {
+        exponent |= c == 'E' || c == 'e';
+        points += c == '.';
+        commas += c == ',';
+    }
+    if (exponent && IsExponential(value))
         out.push_back({"exponent", "a number in E notation",
                        "written as " + std::string(written) +
                            "; format the column as a number with decimals, not scientific"});
-    const bool exponentWithComma = IsExponentialWithComma(value);
+    const bool exponentWithComma = exponent && commas == 1 && IsExponentialWithComma(value);
     if (exponentWithComma)
         out.push_back({"exponent", "a number in E notation with a decimal comma",
                        "written as " + std::string(written) + ", which is not " + std::string(value) +
                            "; format the column as a number with decimals, not scientific"});
-    const bool decimalComma = code != 'w' && HasDecimalComma(value);
+    const bool decimalComma = commas > 0 && code != 'w' && HasDecimalComma(value);
     if (decimalComma)
         out.push_back({"decimal-comma", "a comma that looks like a decimal comma",
                        "written as " + std::string(written) + "; use '.' for the decimal point"});
-    else if (!exponentWithComma && HasMisplacedComma(value))
+    else if (commas > 0 && !exponentWithComma && HasMisplacedComma(value))
         out.push_back({"comma-misplaced", "a comma that is no thousands separator",
                        "written as " + std::string(written) + "; check the amount"});
-    if (HasThousandsPoint(value))
+    if (points == 1 && commas == 0 && HasThousandsPoint(value))
         out.push_back({"thousands-point", "a point followed by three digits: a thousands point?",
                        "written as " + std::string(written) + "; if " + std::string(value) +
                            " means thousands, write it without the point"});

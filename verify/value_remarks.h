@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "schema/text.h"
 #include "verify/value_rules.h"
 
 namespace bq {
@@ -23,11 +24,10 @@ struct FieldTraits {
 // field, written as `written`: most values, found cheaply.
 inline bool MayRemark(const FieldTraits& field, std::string_view value, std::string_view written) {
     if (!field.remarkable) return false;
-    // Free text draws a remark only for E notation or bytes above 0x7F.
+    // Free text draws a remark only for a spreadsheet's E notation, which
+    // shows one digit before the point (4.11111E+15), or bytes above 0x7F.
     if (field.typeCode == '$' && !field.zipCode) {
-        for (const char c : value)
-            if (c == 'E' || c == 'e' || static_cast<unsigned char>(c) >= 0x80) return true;
-        return false;
+        return (value.size() >= 5 && IsDigit(value[0]) && value[1] == '.') || HasHighByte(value);
     }
     // An amount written as a view of its own line is a plain one, unless its
     // point may be a thousands point: 52.000.
