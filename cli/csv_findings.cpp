@@ -50,6 +50,13 @@ std::optional<size_t> SkippedRows::Next() {
     return static_cast<size_t>(rows_[at_++]);
 }
 
+void SkippedRows::Rewind() {
+    at_ = 0;
+    if (!file_) return;
+    fileAt_ = 0;
+    rows_.clear();
+}
+
 FindingStream::FindingStream(const CsvExtract& extract, SkippedRows& skipped,
                              std::function<void(const Finding&)> take)
     : extract_(extract), take_(std::move(take)), skipped_(skipped), nextSkipped_(skipped.Next()) {}
@@ -66,12 +73,20 @@ size_t FindingStream::RowOf(size_t record) {
 }
 
 void FindingStream::Add(const ValueProblem& problem) {
+    if (problem.record < record_) {
+        late_.push_back(problem);
+        return;
+    }
     if (problem.record != record_) {
         FlushRecord();
         record_ = problem.record;
         row_ = RowOf(record_);
     }
-    Finding f = EmptyRow(row_);
+    recordFindings_.push_back(Placed(problem, row_));
+}
+
+Finding FindingStream::Placed(const ValueProblem& problem, size_t row) const {
+    Finding f = EmptyRow(row);
     f.value = problem;
     // A warning about a whole record points at its row.
     if (problem.fieldOrdinal != 0) {
@@ -79,7 +94,7 @@ void FindingStream::Add(const ValueProblem& problem) {
         f.rejected = problem.error;
         f.header = extract_.headers[problem.fieldOrdinal - 1];
     }
-    recordFindings_.push_back(std::move(f));
+    return f;
 }
 
 void FindingStream::FlushRecord() {
@@ -92,6 +107,15 @@ void FindingStream::FlushRecord() {
 void FindingStream::Finish() {
     FlushRecord();
     for (; nextSkipped_; nextSkipped_ = skipped_.Next()) take_(EmptyRow(*nextSkipped_));
+    // The rows of records passed already, counted again from the first skipped row.
+    for (const ValueProblem& problem : late_) {
+        skipped_.Rewind();
+        size_t before = 0;
+        for (std::optional<size_t> row = skipped_.Next(); row && *row <= problem.record + 1 + before;
+             row = skipped_.Next())
+            ++before;
+        take_(Placed(problem, problem.record + 1 + before));
+    }
 }
 
 }  // namespace bq::cli

@@ -38,6 +38,8 @@ class SkippedRows {
     void Add(size_t row);
     // Once every row is added: the next of them in order, none after the last.
     std::optional<size_t> Next();
+    // Makes Next start again from the first row.
+    void Rewind();
 
   private:
     std::vector<std::uint64_t> rows_;  // the last added, or the piece read back
@@ -55,7 +57,8 @@ class FindingStream {
     // `extract` places a problem's field, `skipped` holds the rows left
     // out; each finding goes to `take`.
     FindingStream(const CsvExtract& extract, SkippedRows& skipped, std::function<void(const Finding&)> take);
-    // A problem of the extract; they come in record order.
+    // A problem of the extract; they come in record order, but for a
+    // warning about a whole column, which comes at the end.
     void Add(const ValueProblem& problem);
     // Hands on what is left: the last record's findings and the rows skipped after it.
     void Finish();
@@ -64,6 +67,8 @@ class FindingStream {
     // The CSV row of `record`, the empty rows before it handed on first.
     size_t RowOf(size_t record);
     void FlushRecord();
+    // The finding of `problem` at `row`.
+    Finding Placed(const ValueProblem& problem, size_t row) const;
 
     const CsvExtract& extract_;
     std::function<void(const Finding&)> take_;
@@ -72,6 +77,7 @@ class FindingStream {
     size_t skippedBefore_ = 0;  // the skipped rows handed on so far
     size_t record_ = 0, row_ = 0;
     std::vector<Finding> recordFindings_;
+    std::vector<ValueProblem> late_;  // problems of records passed already
 };
 
 }  // namespace bq::cli

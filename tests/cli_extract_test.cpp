@@ -146,6 +146,28 @@ TEST_F(Extract, OptionalValuesMadeEmptyAreWarningsAndTheExtractIsValid) {
     EXPECT_EQ(r.out, "1099-B: 1 record written to " + Txt() + ", valid (semicolon-separated, UTF-8)\n");
 }
 
+// A column with a day-first date shows how its other dates were meant:
+// those that read either way are one warning, told at the end at the first
+// of them, its row counted past the empty rows.
+TEST_F(Extract, DatesOfADayFirstColumnAreWarnedAsOneGroup) {
+    const std::string csv = Csv("Date acquired;Proceeds\n05/01/2018;1\n;\n25/12/2018;2\n03/04/2018;3\n");
+    const BqdmResult r = Bqdm({"extract", "1099-B", "--from", csv});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err,
+              csv + ":3: warning: empty row, skipped\n" + csv +
+                  ":4:1 \"Date acquired\": warning: invalid optional date, written empty \"25/12/2018\" "
+                  "[date-emptied]\n    write the date as MM/DD/YYYY\n" +
+                  csv +
+                  ":2:1 \"Date acquired\": warning: read month first, though the column holds day-first "
+                  "dates such as 25/12/2018 (line 6) \"05/01/2018\" [date-day-first]\n"
+                  "    lines 4 and 8 hold dates that read either way; write the dates as MM/DD/YYYY\n");
+    EXPECT_EQ(r.out, "1099-B: 3 records written to " + Txt() + ", valid (semicolon-separated, UTF-8)\n");
+    // Without a day-first date nothing is told.
+    const BqdmResult plain =
+        Bqdm({"extract", "1099-B", "--from", Csv("Date acquired\n05/01/2018\n"), "--force"});
+    EXPECT_EQ(plain.err, "");
+}
+
 TEST_F(Extract, ACsvTheExtractCannotCarryWritesNothing) {
     const std::string csv = Csv("City,State\nA,\"B\nC\"\n");
     const BqdmResult r = Bqdm({"extract", "1099-MISC", "--from", csv});

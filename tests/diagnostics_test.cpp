@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/samples.h"
+#include "verify/date_order.h"
 #include "verify/layout_hints.h"
 #include "verify/value_remarks.h"
 #include "verify/verification_session.h"
@@ -121,6 +122,26 @@ TEST(Remarks, RejectedValuesGetTheirLikelyCause) {
             "a decimal comma with a currency symbol: write the amount with '.' for the decimal point and "
             "no symbol, such as 1234.56")
             << euro;
+}
+
+TEST(Remarks, ADayFirstColumnNamesItsDatesThatReadEitherWay) {
+    DateOrder early, late;
+    early.Note("05/01/2018", 4, 1);
+    early.Note("12/12/2018", 5, 2);  // the same either way
+    early.Note("01312018", 6, 3);    // month first only
+    EXPECT_FALSE(DayFirstRemark(early));
+    late.Note("25-12-18", 9, 4);
+    for (size_t i = 0; i < 6; ++i) late.Note("3.4.2018", 10 + i, 5 + i);
+    early.Join(late);
+    const std::optional<Remark> remark = DayFirstRemark(early);
+    ASSERT_TRUE(remark);
+    EXPECT_EQ(remark->text,
+              "read month first, though the column holds day-first dates such as 25-12-18 (line 9)");
+    EXPECT_EQ(
+        remark->hint,
+        "lines 4, 10, 11, 12, 13 and 2 more hold dates that read either way; write the dates as MM/DD/YYYY");
+    EXPECT_EQ(early.firstRecord, 1u);
+    EXPECT_EQ(early.firstValue, "05/01/2018");
 }
 
 TEST(LayoutHints, NameTheCauseOfAFault) {

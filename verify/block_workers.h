@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "extract/extract_reader.h"
+#include "verify/date_order.h"
 
 namespace bq {
 
@@ -46,6 +47,7 @@ struct BlockJob {
     // Each run of empty records among the problems: the index of its one
     // warning, and how many records it spans.
     std::vector<std::pair<size_t, size_t>> emptyRuns;
+    std::vector<DateOrder> dates;      // what each date value of a record showed, when warnings are wanted
     size_t rowsDone = 0;               // records verified whole
     bool stopped = false;              // a rejected value ended the block
     std::vector<std::string> lastRow;  // the record last worked on

@@ -42,6 +42,12 @@ class ProblemSink {
     ProblemSink(const VerifyOptions& options, std::string_view extract)
         : options_(options), extract_(extract) {}
 
+    // Delivers `problem`, which belongs after every one taken so far.
+    void Add(const ValueProblem& problem) {
+        Flush();
+        Deliver(problem);
+    }
+
     void Take(BlockJob& job) {
         auto run = job.emptyRuns.begin();
         for (size_t i = 0; i < job.problems.size(); ++i) {
@@ -161,6 +167,7 @@ class BlockVerifier {
         job.output.Clear();
         job.problems.clear();
         job.emptyRuns.clear();
+        job.dates.assign(run.remarks ? run.selected.size() : 0, DateOrder());
         job.rowsDone = 0;
         job.stopped = false;
     }
@@ -203,10 +210,13 @@ class BlockVerifier {
             run_.onValue(run_.firstDataLine + (r - 1) * run_.selected.size() + f, r, f, raw,
                          rejected ? std::string_view() : record.Written(f));
         // An empty value draws no remark of its own.
-        if (run_.remarks && !value.empty() && !rejected &&
-            MayRemark(run_.traits[f], value, record.Written(f))) {
+        if (!run_.remarks || value.empty()) return !rejected;
+        const FieldTraits& traits = run_.traits[f];
+        if (traits.date)
+            job_.dates[f].Note(value, run_.firstDataLine + (r - 1) * run_.selected.size() + f, r);
+        if (!rejected && MayRemark(traits, value, record.Written(f))) {
             remarks_.clear();
-            FindRemarks(run_.traits[f], value, record.Written(f), verdict, remarks_);
+            FindRemarks(traits, value, record.Written(f), verdict, remarks_);
             for (const Remark& remark : remarks_)
                 job_.problems.push_back(ProblemOf(run_, r, f, raw, &remark));
         }
@@ -310,12 +320,14 @@ void VerifyData(ExtractSource& source, const std::vector<FieldEntry>& fields, st
     RecordBlocks blocks(read, area, n, blockBytes, maxRecords, source.Path());
     size_t reported = 0;
     ProblemSink sink(options, source.Path());
+    std::vector<DateOrder> dates(run.remarks ? n : 0);
     ForEachBlockInOrder(
         blocks, threads, [&](BlockJob& job) { BlockVerifier(job, run).Run(); },
         [&](BlockJob& job) {
             rows += job.rowsDone;
             if (options.output) options.output(job.output.View());
             sink.Take(job);
+            for (size_t f = 0; f < dates.size(); ++f) dates[f].Join(job.dates[f]);
             if (options.progress && (rows - reported >= kProgressEvery || rows == records)) {
                 reported = rows;
                 options.progress(rows, records);
@@ -323,6 +335,10 @@ void VerifyData(ExtractSource& source, const std::vector<FieldEntry>& fields, st
             return options.recordLimit == 0 || rows < options.recordLimit;
         });
     sink.Flush();
+    // Told at the end: only the whole column shows its dates' order.
+    for (size_t f = 0; f < dates.size(); ++f)
+        if (const std::optional<Remark> remark = DayFirstRemark(dates[f]))
+            sink.Add(ProblemOf(run, dates[f].firstRecord, f, dates[f].firstValue, &*remark));
     if (options.progress && records == 0) options.progress(0, 0);
 }
 

@@ -228,7 +228,8 @@ FieldTraits TraitsOf(char typeCode, std::string_view caption) {
     const std::string upper = UpperCaseAscii(caption);
     const bool zip = typeCode == '$' && upper.find("ZIP CODE") != std::string::npos &&
                      upper.find("EXTENSION") == std::string::npos;
-    return {typeCode, zip, std::string_view("$DdbyCcw#nN").find(typeCode) != std::string_view::npos};
+    return {typeCode, zip, std::string_view("$DdbyCcw#nN").find(typeCode) != std::string_view::npos,
+            typeCode == 'D' || typeCode == 'd' || typeCode == 'b'};
 }
 
 void FindRemarks(const FieldTraits& field, std::string_view value, std::string_view written, Verdict verdict,

@@ -18,6 +18,7 @@ struct FieldTraits {
     char typeCode;
     bool zipCode;     // a free-text field that holds a ZIP code
     bool remarkable;  // a value of the field can draw a remark
+    bool date;        // its values show the order of their column's dates
 };
 
 // False when no remark can apply to the trimmed value `value` of such a
